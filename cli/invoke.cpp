@@ -1,0 +1,85 @@
+#include "cli/invoke.hpp"
+
+#include "cli/directives.hpp"
+#include "cli/help.hpp"
+#include "cli/int32.hpp"
+#include "cli/parsed.hpp"
+#include "cli/reader.hpp"
+#include "cli/registration.hpp"
+#include "cli/report.hpp"
+#include "cli/validate.hpp"
+
+namespace jwtmint::cli {
+namespace {
+
+using platform::Stream;
+
+bool VersionHasError(const Command& command, const ParsedCommandLine& parsed) {
+  const auto version = command.FindRole(OptionRole::Version);
+  for (const auto& error : parsed.errors) {
+    if (error.item == ErrorItem::Entry && version &&
+        parsed.entries[error.entry].option == *version) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The values of the bound options: the given value, converted; the default;
+// or nothing.
+BoundValues BindValues(const Command& command, const ParsedCommandLine& parsed) {
+  BoundValues values;
+  for (const std::size_t index : command.BoundOptions()) {
+    const Option& option = command.Options()[index];
+    const OptionEntry* entry = parsed.EntryOf(index);
+    if (entry == nullptr || entry->defaulted || entry->values.empty()) {
+      values.push_back(option.Default());
+    } else if (option.Kind() == ValueKind::Int32) {
+      values.emplace_back(ParseInt32(entry->values.front()).value);
+    } else {
+      values.emplace_back(entry->values.front());
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
+int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console) {
+  AddDefaultOptions(command);
+  ParsedCommandLine parsed = ReadArguments(command, arguments);
+  if (!parsed.help_read) Validate(command, parsed);
+
+  try {
+    ApplyEnvDirectives(parsed);
+    RegisterCompletion(command);
+    if (parsed.HasDirective(u"parse")) {
+      console.WriteLine(Stream::Out, ParseDiagram(command, parsed));
+      return parsed.errors.empty() ? 0 : 1;
+    }
+    if (parsed.HasDirective(u"suggest")) {
+      console.Write(Stream::Out, Completions(command, parsed));
+      return 0;
+    }
+    if (!parsed.unmatched.empty()) {
+      const Text suggestions = TypoSuggestions(command, parsed);
+      if (!suggestions.empty()) console.Write(Stream::Out, suggestions);
+    }
+    if (parsed.version_read) {
+      if (VersionHasError(command, parsed)) return WriteErrorReport(console, command, parsed);
+      console.WriteLine(Stream::Out, VersionText());
+      return 0;
+    }
+    if (parsed.help_read) {
+      WriteHelp(console, command);
+      return 0;
+    }
+    if (!parsed.errors.empty()) return WriteErrorReport(console, command, parsed);
+    if (!command.GetHandler()) return 0;
+    return command.GetHandler()(BindValues(command, parsed));
+  } catch (const std::exception& failure) {
+    return WriteUnhandledReport(console, failure);
+  }
+}
+
+}  // namespace jwtmint::cli

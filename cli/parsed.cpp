@@ -1,0 +1,19 @@
+#include "cli/parsed.hpp"
+
+namespace jwtmint::cli {
+
+const OptionEntry* ParsedCommandLine::EntryOf(std::size_t option) const {
+  for (const auto& entry : entries) {
+    if (entry.option == option) return &entry;
+  }
+  return nullptr;
+}
+
+bool ParsedCommandLine::HasDirective(TextView name) const {
+  for (const auto& directive : directives) {
+    if (directive.name == name) return true;
+  }
+  return false;
+}
+
+}  // namespace jwtmint::cli

@@ -1,0 +1,60 @@
+// The parsed command line: what reading the arguments gives, once per run.
+// Validation adds errors to it; every later step reads it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/text.hpp"
+
+namespace jwtmint::cli {
+
+struct Directive {
+  Text name;
+  std::optional<Text> value;
+};
+
+// One entry per option given (in the order of first appearance), then one
+// per defaulted option. Not made for defaults when help was read.
+struct OptionEntry {
+  std::size_t option = 0;    // index into Command::Options()
+  Text spelling;             // first occurrence as typed (name part only)
+  std::vector<Text> values;  // one per occurrence that had a value
+  bool defaulted = false;    // holds the default as its one value
+};
+
+// The item an error belongs to.
+enum class ErrorItem { Nothing, Command, Entry, EntryValue };
+
+struct ParseError {
+  Text message;
+  ErrorItem item = ErrorItem::Nothing;
+  std::size_t entry = 0;  // index into ParsedCommandLine::entries, for Entry and EntryValue
+};
+
+// What each item read after the directives became.
+enum class TokenKind { Option, OptionValue, Unmatched, DoubleDash, Command };
+
+struct Token {
+  Text text;
+  TokenKind kind = TokenKind::Unmatched;
+  std::size_t entry = 0;  // for Option and OptionValue
+};
+
+struct ParsedCommandLine {
+  Text command_text;  // the command's name, or the head argument as written
+  std::vector<Directive> directives;
+  std::vector<OptionEntry> entries;
+  std::vector<Text> unmatched;
+  std::vector<ParseError> errors;
+  std::vector<Token> tokens;
+  bool help_read = false;
+  bool version_read = false;
+
+  // The entry of the option, if it has one.
+  const OptionEntry* EntryOf(std::size_t option) const;
+  bool HasDirective(TextView name) const;
+};
+
+}  // namespace jwtmint::cli

@@ -1,0 +1,7 @@
+#include "cli/registration.hpp"
+
+namespace jwtmint::cli {
+
+void RegisterCompletion(const Command&) {}
+
+}  // namespace jwtmint::cli

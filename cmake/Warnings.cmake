@@ -1,0 +1,14 @@
+# Compiler flags shared by every target of the project; not exported.
+add_library(jwtmint_flags INTERFACE)
+target_compile_options(jwtmint_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+  -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
+  -Wimplicit-fallthrough)
+if(JWTMINT_WERROR)
+  target_compile_options(jwtmint_flags INTERFACE -Werror)
+endif()
+if(JWTMINT_SANITIZE)
+  target_compile_options(jwtmint_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(jwtmint_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,42 @@
+// Standard output and standard error, with red text and the window width.
+//
+// Every write reaches its stream at once. A stream whose descriptor is
+// closed or invalid swallows what is written to it; a write to a pipe whose
+// reader has gone is dropped; any other failed write raises IoFailure with
+// the system's message.
+#pragma once
+
+#include "platform/text.hpp"
+
+namespace jwtmint::platform {
+
+enum class Stream { Out, Err };
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes the text, encoded as UTF-8, in one piece.
+  virtual void Write(Stream stream, TextView text) = 0;
+
+  // Sets the foreground colour to bright red (colour 12). Only a terminal
+  // behind standard output is coloured; otherwise nothing is written.
+  virtual void SetRed() = 0;
+
+  // Resets the foreground colour, under the same rule as SetRed.
+  virtual void ResetColor() = 0;
+
+  // Standard output is not a terminal.
+  virtual bool IsOutputRedirected() = 0;
+
+  // The terminal's width in columns; zero or less when it is unknown.
+  virtual int WindowWidth() = 0;
+
+  // Writes the text and "\r\n" in one write.
+  void WriteLine(Stream stream, TextView text);
+};
+
+// The process's own console.
+Console& SystemConsole();
+
+}  // namespace jwtmint::platform

@@ -1,0 +1,23 @@
+// Reading files whole.
+#pragma once
+
+#include <string>
+
+#include "platform/text.hpp"
+
+namespace jwtmint::platform {
+
+enum class ReadStatus { Ok, NotFound, Failed };
+
+struct FileContents {
+  ReadStatus status = ReadStatus::Failed;
+  std::string bytes;     // the whole file, when status is Ok
+  Text message;          // the system's message, when status is Failed
+  std::string identity;  // equal for two paths that name the same file
+};
+
+// Reads the file at the path (relative to the working directory) whole.
+// Opening never blocks on a FIFO without a writer.
+FileContents ReadWholeFile(const Text& path);
+
+}  // namespace jwtmint::platform

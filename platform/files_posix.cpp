@@ -1,0 +1,73 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.hpp"
+
+namespace jwtmint::platform {
+namespace {
+
+FileContents FailedWith(int error) {
+  FileContents result;
+  result.status = (error == ENOENT || error == ENOTDIR) ? ReadStatus::NotFound : ReadStatus::Failed;
+  result.message = FromUtf8(std::strerror(error));
+  return result;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+FileContents ReadWholeFile(const Text& path) {
+  const std::string name = ToUtf8(path);
+  if (name.empty() || name.find('\0') != std::string::npos) return FailedWith(ENOENT);
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return FailedWith(errno);
+  Descriptor file(fd);
+
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return FailedWith(errno);
+  if (S_ISDIR(info.st_mode)) return FailedWith(EISDIR);
+  // Pipes and devices are read blocking, to their end.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+  FileContents result;
+  result.identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      result.bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      return FailedWith(errno);
+    }
+  }
+  result.status = ReadStatus::Ok;
+  return result;
+}
+
+}  // namespace jwtmint::platform

@@ -1,0 +1,32 @@
+// Process start-up: the command-line record, the arguments, the clock.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/text.hpp"
+
+namespace jwtmint::platform {
+
+// Records the process's command line as the start-up delivered it; called
+// once by the entry before anything else. Also sets up what every run needs
+// (a write to a pipe whose reader has gone must not end the process).
+void StartProcess(int argc, char** argv);
+
+// Element 0 of the command line: the program's path as it was started.
+const Text& CommandLineElement0();
+
+// Elements 1 to the last, in order.
+std::vector<Text> CommandLineArguments();
+
+// The file of the running program, as an absolute path where it can be
+// found; otherwise element 0.
+Text ProgramFilePath();
+
+// The current instant in UTC: ticks of 100 ns since 0001-01-01T00:00:00.
+std::int64_t UtcNowTicks();
+
+// Ends the process at once with the given status, flushing nothing.
+[[noreturn]] void ExitNow(int status);
+
+}  // namespace jwtmint::platform

@@ -1,0 +1,61 @@
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <string>
+
+#include "platform/process.hpp"
+
+namespace jwtmint::platform {
+namespace {
+
+std::vector<Text>& Record() {
+  static std::vector<Text> record;
+  return record;
+}
+
+constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
+}  // namespace
+
+void StartProcess(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  auto& record = Record();
+  record.clear();
+  for (int i = 0; i < argc; ++i) record.push_back(FromUtf8(argv[i]));
+  if (record.empty()) record.emplace_back();
+}
+
+const Text& CommandLineElement0() {
+  auto& record = Record();
+  if (record.empty()) record.emplace_back();
+  return record.front();
+}
+
+std::vector<Text> CommandLineArguments() {
+  const auto& record = Record();
+  if (record.size() <= 1) return {};
+  return {record.begin() + 1, record.end()};
+}
+
+Text ProgramFilePath() {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n > 0 && static_cast<std::size_t>(n) < buffer.size()) {
+    buffer.resize(static_cast<std::size_t>(n));
+    return FromUtf8(buffer);
+  }
+  return CommandLineElement0();
+}
+
+std::int64_t UtcNowTicks() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return kUnixEpochTicks + static_cast<std::int64_t>(now.tv_sec) * 10'000'000 +
+         static_cast<std::int64_t>(now.tv_nsec) / 100;
+}
+
+void ExitNow(int status) { ::_exit(status); }
+
+}  // namespace jwtmint::platform
