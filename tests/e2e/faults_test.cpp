@@ -1,0 +1,410 @@
+// Failed writes, input extremes and the key's secrecy, end to end.
+//
+// Every run here must end with an exit code of the program's own (never a
+// signal), and neither the key text nor the decoded key bytes may show on
+// standard output (the token aside), on standard error or in any file the
+// program leaves in its temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+struct Secret {
+  std::string text;   // as given on the command line or in a file
+  std::string bytes;  // as decoded; empty when it does not decode
+};
+
+Secret DefaultKey() { return {KeyText(64), KeyBytes(64)}; }
+
+// The secret itself, and each half of it, so that a cut-off copy is caught.
+std::vector<std::string> Needles(const Secret& secret) {
+  std::vector<std::string> needles;
+  for (const std::string* s : {&secret.text, &secret.bytes}) {
+    if (s->size() < 16) continue;
+    needles.push_back(*s);
+    needles.push_back(s->substr(0, s->size() / 2));
+    needles.push_back(s->substr(s->size() / 2));
+  }
+  return needles;
+}
+
+// Standard output without the lines that hold a token.
+std::string WithoutTokens(const std::string& out) {
+  std::string rest;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find("\r\n", start);
+    end = end == std::string::npos ? out.size() : end + 2;
+    std::string line = out.substr(start, end - start);
+    std::string bare = line;
+    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+    if (TokenParts(bare).empty()) rest += line;
+    start = end;
+  }
+  return rest;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ExpectNoSecret(const Result& r, const Secret& secret, const std::string& tmpdir) {
+  std::vector<std::pair<std::string, std::string>> places = {{"stdout", WithoutTokens(r.out)},
+                                                             {"stderr", r.err}};
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(tmpdir, error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (error) break;
+    if (it->is_regular_file(error)) places.emplace_back(it->path().string(), ReadFile(it->path()));
+  }
+  for (const auto& needle : Needles(secret)) {
+    for (const auto& [where, bytes] : places) {
+      EXPECT_EQ(bytes.find(needle), std::string::npos) << "the key shows in " << where << "\n"
+                                                       << Show(r);
+    }
+  }
+}
+
+// Decodes the payload of a token, after python3-jwt has verified it; the
+// token goes on standard input, so it may be larger than one argument.
+std::string VerifiedPayload(const std::string& token, const std::string& key_bytes) {
+  static const char* script = R"PY(
+import base64, json, sys, jwt
+token, key = sys.stdin.buffer.read().split(b"\n", 1)
+try:
+    claims = jwt.decode(token.decode(), base64.b64decode(key), algorithms=["HS512"],
+                        options={"verify_aud": False, "verify_iss": False})
+except Exception as e:
+    print("ERROR: %s: %s" % (type(e).__name__, e))
+    sys.exit(0)
+sys.stdout.buffer.write(json.dumps(claims, sort_keys=True, ensure_ascii=False).encode())
+)PY";
+  RunOptions options;
+  options.input = token + "\n" + Base64(key_bytes);
+  const Result r = RunCommand({"/usr/bin/python3", "-c", script}, options);
+  if (r.status != 0) return "ERROR: python3 failed: " + r.err;
+  return r.out;
+}
+
+// A JSON string as python3's json module writes it, for ASCII letters and
+// what the tests here put in (no escapes needed).
+std::string Member(const std::string& name, const std::string& value) {
+  return "\"" + name + "\": \"" + value + "\"";
+}
+
+class Faults : public ::testing::Test {
+ protected:
+  // Runs the program with a temporary folder of its own, then checks that
+  // the run ended by itself and kept the secret.
+  Result Run(const std::vector<std::string>& args, RunOptions options = {},
+             const Secret& secret = DefaultKey()) {
+    options.env["TMPDIR"] = tmp_.path();
+    const Result r = RunProgram(args, options);
+    EXPECT_GE(r.status, 0) << Show(r);
+    EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
+    ExpectNoSecret(r, secret, tmp_.path());
+    return r;
+  }
+
+  // A sound command line with the default key.
+  static std::vector<std::string> TokenArgs(const std::string& sub = "alice") {
+    return {"--sub", sub, "--key", KeyText(64)};
+  }
+
+  // Expects one verified token on standard output, and returns its payload.
+  static std::string ExpectToken(const Result& r) {
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    const std::size_t end = r.out.find("\r\n");
+    EXPECT_EQ(end + 2, r.out.size()) << Show(r);
+    const std::string payload = VerifiedPayload(r.out.substr(0, end), KeyBytes(64));
+    EXPECT_EQ(payload.rfind("ERROR", 0), std::string::npos) << payload << "\n" << Show(r);
+    return payload;
+  }
+
+  TempDir tmp_;    // the program's temporary folder
+  TempDir files_;  // the test's own files
+};
+
+std::string SystemMessage(int error) { return std::strerror(error); }
+
+TEST_F(Faults, TokenWriteThatFailsIsReported) {
+  RunOptions options;
+  options.stdout_path = "/dev/full";
+  const Result r = Run(TokenArgs(), options);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.err, "Error: " + SystemMessage(ENOSPC) + "\r\n") << Show(r);
+}
+
+TEST_F(Faults, FacilityOutputThatFailsEndsWithItsReport) {
+  // Help alone, and an error report whose help text cannot be written.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {}}) {
+    RunOptions options;
+    options.stdout_path = "/dev/full";
+    const Result r = Run(args, options);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    const std::string head =
+        args.empty() ? "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n" : "";
+    EXPECT_EQ(r.err.rfind(head + "Unhandled exception: ", 0), 0u) << Show(r);
+    EXPECT_NE(r.err.find(SystemMessage(ENOSPC) + "\r\n"), std::string::npos) << Show(r);
+  }
+}
+
+TEST_F(Faults, OutputWithNoReaderIsDropped) {
+  const std::string missing = "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {TokenArgs(), 0, ""},
+      {{"-h"}, 0, ""},
+      {{"--version"}, 0, ""},
+      {{}, 1, missing},
+  };
+  for (const bool closed : {false, true}) {
+    for (const auto& c : cases) {
+      RunOptions options;
+      options.close_stdout = closed;
+      options.stdout_closed_pipe = !closed;
+      const Result r = Run(c.args, options);
+      EXPECT_EQ(r.status, c.status) << (closed ? "closed\n" : "reader gone\n") << Show(r);
+      EXPECT_EQ(r.err, c.err) << Show(r);
+    }
+  }
+}
+
+TEST_F(Faults, BrokenStandardErrorWhileAnErrorIsReported) {
+  struct Case {
+    std::vector<std::string> args;
+    int status_when_closed;
+  };
+  const Case cases[] = {
+      {{"--sub", "alice", "--key", "not base64!"}, 1},  // the handler's report
+      {{}, 1},                                          // the error report
+      {{"[suggest:x]"}, 1},                             // the unhandled-failure report
+  };
+  for (const auto& c : cases) {
+    for (const bool closed : {false, true}) {
+      RunOptions options;
+      options.close_stderr = closed;
+      if (!closed) options.stderr_path = "/dev/full";
+      const Result r = Run(c.args, options);
+      if (closed) {
+        EXPECT_EQ(r.status, c.status_when_closed) << Show(r);
+      } else {
+        EXPECT_NE(r.status, 0) << Show(r);
+      }
+      if (c.args.size() == 4) {
+        EXPECT_EQ(r.out, "") << Show(r);
+      }
+    }
+  }
+  // Both streams full: the token and every report of it fail.
+  RunOptions options;
+  options.stdout_path = "/dev/full";
+  options.stderr_path = "/dev/full";
+  const Result r = Run(TokenArgs(), options);
+  EXPECT_NE(r.status, 0) << Show(r);
+}
+
+TEST_F(Faults, TenThousandUnmatchedArguments) {
+  std::vector<std::string> args = TokenArgs();
+  std::string err;
+  for (int i = 0; i < 10000; ++i) {
+    args.push_back("zzzz" + std::to_string(i));
+    err += "Unrecognized command or argument '" + args.back() + "'.\r\n";
+  }
+  const Result r = Run(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, err + "\r\n");
+  EXPECT_EQ(r.out, HelpText());
+}
+
+TEST_F(Faults, LargeSubjects) {
+  // The largest argument the system passes, and a word of 1 MiB in a file.
+  const std::string in_argument(128 * 1024 - 1, 'a');
+  const std::string payload = ExpectToken(Run(TokenArgs(in_argument)));
+  EXPECT_NE(payload.find(Member("sub", in_argument)), std::string::npos);
+  EXPECT_NE(payload.find(Member("iss", in_argument)), std::string::npos);
+
+  const std::string in_file(1024 * 1024, 'b');
+  const std::string file = files_.Write("sub.rsp", "--sub " + in_file + "\n");
+  const std::string from_file = ExpectToken(Run({"@" + file, "--key", KeyText(64)}));
+  EXPECT_NE(from_file.find(Member("sub", in_file)), std::string::npos);
+}
+
+TEST_F(Faults, InvalidUtf8InEveryOption) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const std::string key = KeyText(64);
+  struct Case {
+    std::string option;
+    std::string value;
+    std::string member;  // the payload member that shows U+FFFD, if a token is made
+    std::string err;     // the whole of standard error otherwise
+  };
+  const Case cases[] = {
+      {"--sub", "\xFF", "sub", ""},
+      {"--sub", "\xED\xA0\x80", "sub", ""},  // an encoded lone surrogate
+      {"--iss", "\xC3", "iss", ""},
+      {"--aud", "\xF8\x88\x80\x80\x80", "aud", ""},
+      {"--key", key.substr(0, 40) + "\x80" + key.substr(40), "",
+       "Error: The input is not a valid Base-64 string as it contains a non-base 64 character, "
+       "more than two padding characters, or an illegal character among the padding "
+       "characters.\r\n"},
+      {"--expiry", "\xFE", "",
+       "Cannot parse argument '" + replacement +
+           "' for option '--expiry' as expected type 'std::int32_t'.\r\n\r\n"},
+      {"--alg", "\xC0\xAF", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--sub", "alice", "--key", key};
+    if (c.option == "--sub") {
+      args[1] = c.value;
+    } else if (c.option == "--key") {
+      args[3] = c.value;
+    } else {
+      args.insert(args.end(), {c.option, c.value});
+    }
+    const Secret secret = c.option == "--key" ? Secret{c.value, ""} : DefaultKey();
+    const Result r = Run(args, {}, secret);
+    SCOPED_TRACE(c.option);
+    if (!c.member.empty()) {
+      const std::string payload = ExpectToken(r);
+      EXPECT_NE(payload.find(Member(c.member, replacement)), std::string::npos) << payload;
+    } else if (c.option == "--alg") {
+      EXPECT_EQ(r.status, 1) << Show(r);
+      EXPECT_EQ(r.err.rfind("Error: IDX10634: ", 0), 0u) << Show(r);
+      EXPECT_NE(r.err.find("Algorithm: '" + replacement + "'"), std::string::npos) << Show(r);
+    } else {
+      EXPECT_EQ(r.status, 1) << Show(r);
+      EXPECT_EQ(r.err, c.err) << Show(r);
+    }
+  }
+}
+
+// Bytes from 1 to 255 in a fixed pseudo-random order, none of which can
+// start an option, a response file or a directive.
+std::string BinaryBytes(std::size_t n, std::uint32_t seed) {
+  std::string bytes;
+  while (bytes.size() < n) {
+    seed = seed * 1664525u + 1013904223u;
+    const auto b = static_cast<unsigned char>(seed >> 24);
+    if (b == 0 || b == '-' || b == '/' || b == '@' || b == '[') continue;
+    bytes += static_cast<char>(b);
+  }
+  return bytes;
+}
+
+TEST_F(Faults, BinaryResponseFiles) {
+  const std::string cases[] = {
+      BinaryBytes(65536, 1), "\xEF\xBB\xBF" + BinaryBytes(65536, 2),  // UTF-8 byte-order mark
+      "\xFF\xFE" + BinaryBytes(65537, 3),                             // UTF-16, odd length
+      "\xFE\xFF" + BinaryBytes(65536, 4),                             // UTF-16, big-endian
+  };
+  for (const auto& bytes : cases) {
+    const std::string file = files_.Write("binary.rsp", bytes);
+    std::vector<std::string> args = TokenArgs();
+    args.push_back("@" + file);
+    const Result r = Run(args);
+    // Every word matches nothing.
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_TRUE(r.out.ends_with(HelpText())) << Show(r);
+    EXPECT_TRUE(r.err.ends_with("\r\n\r\n")) << Show(r);
+    std::size_t start = 0;
+    int lines = 0;
+    while (start + 2 < r.err.size()) {
+      const std::size_t end = r.err.find("\r\n", start);
+      const std::string line = r.err.substr(start, end - start);
+      EXPECT_EQ(line.rfind("Unrecognized command or argument '", 0), 0u) << line;
+      start = end + 2;
+      ++lines;
+    }
+    EXPECT_GT(lines, 0) << Show(r);
+  }
+}
+
+TEST_F(Faults, ResponseFilesThatAreNoPlainFiles) {
+  const std::string folder = files_.path() + "/folder";
+  std::filesystem::create_directory(folder);
+  const std::string self = files_.path() + "/self.rsp";
+  files_.Write("self.rsp", "--sub alice\n@" + self + "\n");
+  const std::string ping = files_.path() + "/ping.rsp";
+  const std::string pong = files_.Write("pong.rsp", "@" + ping + "\n");
+  files_.Write("ping.rsp", "--sub alice\n@" + pong + "\n");
+  struct Case {
+    std::string path;
+    std::string first_line;
+  };
+  const Case cases[] = {
+      {folder, "Error reading response file '" + folder + "': " + SystemMessage(EISDIR)},
+      {self, "Error reading response file '" + self + "': "},
+      {ping, "Error reading response file '" + ping + "': "},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run({"@" + c.path, "--key", KeyText(64)});
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err.rfind(c.first_line, 0), 0u) << Show(r);
+    EXPECT_EQ(r.out, HelpText()) << Show(r);
+  }
+}
+
+TEST_F(Faults, FifoWithoutWriterReadsAsEmpty) {
+  const std::string fifo = files_.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A guard, so that a hang shows as a failure instead of stopping the tests.
+  RunOptions options;
+  options.env["TMPDIR"] = tmp_.path();
+  std::vector<std::string> argv = {"/usr/bin/timeout", "-k", "5", "30", ProgramPath()};
+  for (const auto& a : TokenArgs()) argv.push_back(a);
+  argv.push_back("@" + fifo);
+  const Result r = RunCommand(argv, options);
+  EXPECT_NE(r.status, 124) << "hung on the FIFO\n" << Show(r);
+  ExpectNoSecret(r, DefaultKey(), tmp_.path());
+  const std::string payload = ExpectToken(r);
+  EXPECT_NE(payload.find(Member("sub", "alice")), std::string::npos) << payload;
+}
+
+TEST_F(Faults, KeyNeverShowsInReportsOrDirectives) {
+  const std::string key = KeyText(64);
+  const std::string key_file = files_.Write("key.rsp", "--key " + key + "\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"[parse]", "--sub", "alice", "--key", key},
+      {"[parse]", "--key", key, "--key", key, "--expiry", "x"},
+      {"[parse]", "-k" + key},
+      {"[suggest:12]", "--sub a --key " + key},
+      {"[suggest]", "--key", key},
+      {"--key", key},
+      {"--key", key, "--version"},
+      {"--key", key, "--key", key, "--sub", "alice"},
+      {"--sub", "alice", "@" + key_file, "--sub", "bob"},
+      {"--sub", "alice", "@" + key_file, "unmatched", "--alg", "HS256x"},
+      {"--sub", "alice", "--key=" + key, "--expiry", "0"},
+      {"--sub", "alice", "--key", key, "--alg", "HS256x"},
+      {"--sub", "alice", "--key", key, "--alg", ""},
+      {"--sub", "alice", "--key", KeyText(63)},
+      {"--sub", "alice", "--key", key, "-h"},
+  };
+  for (const auto& args : cases) {
+    const Result r =
+        Run(args, {},
+            args.size() == 4 && args[3] == KeyText(63) ? Secret{KeyText(63), KeyBytes(63)}
+                                                       : DefaultKey());
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << Show(r);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
