@@ -17,3 +17,8 @@ if(JWTMINT_SANITIZE)
     target_compile_options(jwtmint_flags INTERFACE -Wno-maybe-uninitialized)
   endif()
 endif()
+if(JWTMINT_FUZZ)
+  target_compile_options(jwtmint_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(jwtmint_flags INTERFACE -fsanitize=address,undefined)
+endif()
