@@ -1,0 +1,261 @@
+"""Runs the benchmark for bench/run, which has installed and built all.
+
+Times whole processes with hyperfine -N, several commands in one call, and
+reads peak RSS from GNU time. Every command's token is first verified with
+python3-jwt, so that all of them make the same token. Prints the tables and
+writes them to bench/results.md and to the README's Benchmark section.
+"""
+
+import base64
+import datetime
+import json
+import os
+import platform
+import shlex
+import statistics
+import subprocess
+import sys
+
+import jwt
+
+BENCH = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(BENCH)
+OUT = os.path.abspath(sys.argv[1])
+RUNS = int(os.environ.get("BENCH_RUNS", "300"))
+JWTMINT = os.path.join(OUT, "build", "jwtmint")
+NOOP = os.path.join(OUT, "bin", "noop")
+HMAC = os.path.join(OUT, "bin", "hmac_token")
+DATA = os.path.join(OUT, "data")
+
+KEY_BYTES = bytes((i * 37 + 11) & 0xFF for i in range(64))
+KEY = base64.b64encode(KEY_BYTES).decode()
+SUB = "client-4711@kelvane.example"
+ISS = "issuer.example"
+MIB = 1024 * 1024
+
+# A TMPDIR of the benchmark's own: the completion registration writes its
+# marker there on the first run, so that every later run is the same.
+ENV = dict(os.environ, TMPDIR=os.path.join(OUT, "tmp"), LC_ALL="C.UTF-8")
+os.makedirs(ENV["TMPDIR"], exist_ok=True)
+os.makedirs(DATA, exist_ok=True)
+
+
+def token_of(argv):
+    """Runs the command once and returns the token it printed."""
+    result = subprocess.run(argv, env=ENV, capture_output=True, check=False)
+    out = result.stdout.decode().strip()
+    if result.returncode != 0 or out.count(".") != 2:
+        sys.exit("no token from %s: %s %s" % (argv[0], result.stdout[:200], result.stderr[:400]))
+    return out
+
+
+def verify(argv, sub, key):
+    claims = jwt.decode(token_of(argv), key, algorithms=["HS512"], audience="Kelvane", issuer=ISS)
+    if claims["sub"] != sub or claims["exp"] - claims["nbf"] != 300 or claims["iat"] != claims["nbf"]:
+        sys.exit("another token from %s" % argv[0])
+    if jwt.get_unverified_header(token_of(argv)) != {"alg": "HS512", "typ": "JWT"}:
+        sys.exit("another header from %s" % argv[0])
+
+
+def hyperfine(commands, runs, warmup, ignore_failure=False):
+    """Median wall time in seconds per command name, from one hyperfine call."""
+    report = os.path.join(OUT, "hyperfine.json")
+    args = ["hyperfine", "-N", "--style", "basic", "--warmup", str(warmup), "--runs", str(runs),
+            "--export-json", report]
+    if ignore_failure:
+        args.append("--ignore-failure")
+    for name, argv in commands:
+        args += ["--command-name", name, shlex.join(argv)]
+    subprocess.run(args, env=ENV, check=True, stdout=sys.stderr)
+    with open(report) as f:
+        return {r["command"]: r["median"] for r in json.load(f)["results"]}
+
+
+def peak_rss_kib(argv, rounds=5):
+    """The median of GNU time's maximum resident set size, in KiB."""
+    path = os.path.join(OUT, "time.txt")
+    values = []
+    for _ in range(rounds):
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", path] + argv, env=ENV,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        with open(path) as f:
+            values.append(int(f.read().split()[-1]))
+    return statistics.median(values)
+
+
+def write(name, text):
+    path = os.path.join(DATA, name)
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
+def version(argv):
+    try:
+        return subprocess.run(argv, capture_output=True, text=True, check=False).stdout.split("\n")[0]
+    except OSError:
+        return "?"
+
+
+def ms(seconds):
+    return "%.2f" % (seconds * 1000)
+
+
+def main():
+    node = os.path.join(OUT, "node")
+    common = [SUB, ISS, KEY]
+    commands = [
+        ("no-op C program (static; the floor)", [NOOP]),
+        ("true", ["true"]),
+        ("C + OpenSSL 3 HMAC()", [HMAC] + common),
+        ("python3-jwt (PyJWT)", ["/usr/bin/python3", os.path.join(BENCH, "pyjwt_token.py")] + common),
+        ("node + jose", ["node", os.path.join(node, "jose_token.mjs")] + common),
+        ("node + jsonwebtoken", ["node", os.path.join(node, "jsonwebtoken_token.js")] + common),
+        ("openssl dgst pipeline (sh)", ["sh", os.path.join(BENCH, "openssl_token.sh")] + common),
+        ("jwtmint", [JWTMINT, "--sub", SUB, "--iss", ISS, "--key", KEY]),
+    ]
+    for name, argv in commands[2:]:
+        verify(argv, SUB, KEY_BYTES)
+
+    print("== start-up: %d runs per command" % RUNS, file=sys.stderr)
+    times = hyperfine(commands, RUNS, max(10, RUNS // 10))
+    rss = {name: peak_rss_kib(argv) for name, argv in commands}
+
+    # Large inputs through response files, beside the C program given the
+    # same subject or key in a file of its own.
+    letters = "abcdefghijklmnopqrstuvwxyz0123456789"
+    scale = []
+    for size in (1, 10):
+        subject = (letters * (size * MIB // len(letters) + 1))[: size * MIB]
+        key_bytes = bytes((i * 131 + 7) & 0xFF for i in range(size * MIB))
+        key_text = base64.b64encode(key_bytes).decode()
+        sub_rsp = write("sub-%dm.rsp" % size, "--sub " + subject + "\n")
+        sub_txt = write("sub-%dm.txt" % size, subject)
+        key_rsp = write("key-%dm.rsp" % size, "--key " + key_text + "\n")
+        key_txt = write("key-%dm.txt" % size, key_text)
+        cases = [
+            ("subject", "jwtmint", [JWTMINT, "@" + sub_rsp, "--iss", ISS, "--key", KEY], subject, KEY_BYTES),
+            ("subject", "C", [HMAC, "@" + sub_txt, ISS, KEY], subject, KEY_BYTES),
+            ("key", "jwtmint", [JWTMINT, "--sub", SUB, "--iss", ISS, "@" + key_rsp], SUB, key_bytes),
+            ("key", "C", [HMAC, SUB, ISS, "@" + key_txt], SUB, key_bytes),
+        ]
+        for what, who, argv, sub, key in cases:
+            verify(argv, sub, key)
+            scale.append(("%s %d MiB, %s" % (what, size, who), what, size, who, argv))
+    print("== large inputs", file=sys.stderr)
+    scale_runs = max(5, RUNS // 20)
+    scale_times = hyperfine([(n, a) for n, _, _, _, a in scale], scale_runs, 2)
+    scale_rss = {n: peak_rss_kib(a, 3) for n, _, _, who, a in scale if who == "jwtmint"}
+
+    # Many words, many arguments: every one of them matches nothing.
+    linear = []
+    for count in (10_000, 100_000):
+        lines = (" ".join("w%d" % j for j in range(i, min(i + 10, count))) for i in range(0, count, 10))
+        path = write("words-%d.rsp" % count, "\n".join(lines) + "\n")
+        linear.append(("response file of %s words" % format(count, ","),
+                       [JWTMINT, "--sub", SUB, "--key", KEY, "@" + path]))
+    for count in (1_000, 10_000):
+        linear.append(("%s unmatched arguments" % format(count, ","),
+                       [JWTMINT, "--sub", SUB, "--key", KEY] + ["u%d" % i for i in range(count)]))
+    print("== many words and arguments", file=sys.stderr)
+    linear_times = hyperfine(linear, scale_runs, 2, ignore_failure=True)
+
+    report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times)
+
+
+def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times):
+    own = times["jwtmint"]
+    floor = times[commands[0][0]]
+    lines = ["Start-up: one token per process, %d runs per command after %d warm-up runs, all in one"
+             " `hyperfine -N` call; peak RSS is the median of five runs under `/usr/bin/time -v`." %
+             (RUNS, max(10, RUNS // 10)), "",
+             "| command | median (ms) | × jwtmint | peak RSS (MiB) |", "|---|---:|---:|---:|"]
+    for name, _ in commands:
+        lines.append("| %s | %s | %.2f | %.2f |" % (name, ms(times[name]), times[name] / own,
+                                                      rss[name] / 1024))
+
+    lines += ["", "Large inputs, through a response file (the C program reads the same subject or key"
+              " from a file of its own):", "",
+              "| input | jwtmint (ms) | C + OpenSSL (ms) | jwtmint peak RSS (MiB) |",
+              "|---|---:|---:|---:|"]
+    growth = {}
+    for what in ("subject", "key"):
+        for size in (1, 10):
+            j = scale_times["%s %d MiB, jwtmint" % (what, size)]
+            c = scale_times["%s %d MiB, C" % (what, size)]
+            lines.append("| %s of %d MiB | %s | %s | %.1f |" % (
+                what, size, ms(j), ms(c), scale_rss["%s %d MiB, jwtmint" % (what, size)] / 1024))
+        growth[what] = (scale_times["%s 10 MiB, jwtmint" % what] / scale_times["%s 1 MiB, jwtmint" % what],
+                        scale_times["%s 10 MiB, C" % what] / scale_times["%s 1 MiB, C" % what])
+        lines.append("| %s, 10 MiB ÷ 1 MiB | %.2f× | %.2f× | |" % ((what,) + growth[what]))
+
+    lines += ["", "Many words and arguments, each of them unmatched (error report and help text):", "",
+              "| input | median (ms) | growth for ten times as many |", "|---|---:|---:|"]
+    linear_growth = []
+    for i, (name, _) in enumerate(linear):
+        if i % 2 == 0:
+            lines.append("| %s | %s | |" % (name, ms(linear_times[name])))
+        else:
+            g = linear_times[name] / linear_times[linear[i - 1][0]]
+            linear_growth.append(g)
+            lines.append("| %s | %s | %.2f× |" % (name, ms(linear_times[name]), g))
+
+    others = [times[n] for n, _ in commands[1:] if n != "jwtmint"]
+    targets = [
+        ("jwtmint at most 1.3× the no-op C program", own / floor <= 1.3, "%.2f×" % (own / floor)),
+        ("jwtmint faster than every other command", own < min(others),
+         "next: %s ms" % ms(min(others))),
+        ("jwtmint peak RSS at most 2 MiB", rss["jwtmint"] <= 2048, "%.2f MiB" % (rss["jwtmint"] / 1024)),
+        ("subject: 10 MiB at most 11× 1 MiB", growth["subject"][0] <= 11, "%.2f×" % growth["subject"][0]),
+        ("subject of 10 MiB no slower than C + OpenSSL",
+         scale_times["subject 10 MiB, jwtmint"] <= scale_times["subject 10 MiB, C"],
+         "%s vs %s ms" % (ms(scale_times["subject 10 MiB, jwtmint"]), ms(scale_times["subject 10 MiB, C"]))),
+        ("key: 10 MiB at most 11× 1 MiB", growth["key"][0] <= 11, "%.2f×" % growth["key"][0]),
+        ("words and arguments: linear (ten times as many at most 11×)",
+         max(linear_growth) <= 11, ", ".join("%.2f×" % g for g in linear_growth)),
+    ]
+    lines += ["", "| target | | measured |", "|---|---|---|"]
+    for name, met, measured in targets:
+        lines.append("| %s | %s | %s |" % (name, "met" if met else "MISSED", measured))
+
+    cpu = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    revision = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], capture_output=True,
+                              text=True, check=False).stdout.strip() or "?"
+    lines += ["", "Measured %s on %s (%d cores), Linux %s; revision %s; %s, %s, %s, PyJWT %s." % (
+        datetime.date.today().isoformat(), cpu, os.cpu_count(), platform.release(), revision,
+        version(["hyperfine", "--version"]), version(["openssl", "version"]), "node " +
+        version(["node", "--version"]), jwt.__version__)]
+    table = "\n".join(lines) + "\n"
+    print(table)
+
+    with open(os.path.join(BENCH, "results.md"), "w") as f:
+        f.write("# Benchmark results\n\nWritten by `bench/run`.\n\n" + table)
+    update_readme(table)
+
+
+def update_readme(table):
+    path = os.path.join(ROOT, "README.md")
+    with open(path) as f:
+        text = f.read()
+    section = ("## Benchmark\n\n"
+               "`bench/run` (not part of `./test`) installs what it needs (hyperfine, GNU time, OpenSSL's"
+               " headers, python3-jwt, Node.js with npm's `jose` and `jsonwebtoken` in `bench/out/node`),"
+               " builds a Release program in `bench/out/build` and times whole processes side by side;"
+               " it writes the tables to `bench/results.md` and here. The latest run:\n\n" + table)
+    start = text.find("\n## Benchmark\n")
+    if start < 0:
+        text = text.rstrip("\n") + "\n\n" + section
+    else:
+        end = text.find("\n## ", start + 1)
+        text = text[: start + 1] + section + (text[end:] if end >= 0 else "")
+    with open(path, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
