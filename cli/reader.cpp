@@ -1,5 +1,6 @@
 #include "cli/reader.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -82,8 +83,10 @@ class Reader {
 
   // "--sub=x", "-s:x": the part before the first ":" or "=" names an option.
   bool ReadJoined(const Text& word) {
-    const auto at = word.find_first_of(u":=");
-    if (at == Text::npos) return false;
+    const auto separator =
+        std::find_if(word.begin(), word.end(), [](char16_t c) { return c == u':' || c == u'='; });
+    if (separator == word.end()) return false;
+    const auto at = static_cast<std::size_t>(separator - word.begin());
     const auto option = command_.FindAlias(TextView(word).substr(0, at));
     if (!option) return false;
     TakeOption(*option, word.substr(0, at));

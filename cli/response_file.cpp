@@ -1,7 +1,7 @@
 #include "cli/response_file.hpp"
 
-#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "cli/reader.hpp"
@@ -54,47 +54,38 @@ Text DecodeUtf32(std::string_view bytes, bool big_endian) {
 }
 
 void SplitWordsInto(TextView line, std::vector<Text>& words) {
-  enum class State { Between, Word, Quoted };
-  State state = State::Between;
-  bool in_quotes = false;  // a quoted stretch inside a word
-  Text word;
-  for (const char16_t c : line) {
-    switch (state) {
-      case State::Between:
-        if (IsWhiteSpace(c)) break;
-        word.clear();
-        if (c == u'"') {
-          state = State::Quoted;
-        } else {
-          state = State::Word;
-          in_quotes = false;
-          word.push_back(c);
-        }
-        break;
-      case State::Quoted:
-        if (c == u'"') {
-          words.push_back(std::move(word));
-          word.clear();
-          state = State::Between;
-        } else {
-          word.push_back(c);
-        }
-        break;
-      case State::Word:
-        if (c == u'"') {
-          in_quotes = !in_quotes;
-        } else if (!in_quotes && IsWhiteSpace(c)) {
-          words.push_back(std::move(word));
-          word.clear();
-          state = State::Between;
-        } else {
-          word.push_back(c);
-        }
-        break;
+  const std::size_t size = line.size();
+  std::size_t i = 0;
+  while (i < size) {
+    if (IsWhiteSpace(line[i])) {
+      ++i;
+      continue;
     }
+    if (line[i] == u'"') {
+      // A quoted word runs to the next quote; without one it is dropped.
+      const std::size_t close = line.find(u'"', i + 1);
+      if (close == TextView::npos) return;
+      words.emplace_back(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+      continue;
+    }
+    // A word: quotes open and close stretches that keep white space.
+    Text word;
+    bool in_quotes = false;
+    while (i < size) {
+      if (line[i] == u'"') {
+        in_quotes = !in_quotes;
+        ++i;
+        continue;
+      }
+      if (!in_quotes && IsWhiteSpace(line[i])) break;
+      std::size_t end = i + 1;
+      while (end < size && line[end] != u'"' && (in_quotes || !IsWhiteSpace(line[end]))) ++end;
+      word.append(line.substr(i, end - i));
+      i = end;
+    }
+    words.push_back(std::move(word));
   }
-  // A quoted word without its closing quote is dropped.
-  if (state == State::Word) words.push_back(std::move(word));
 }
 
 bool IsResponseFileWord(TextView word) { return word.size() >= 2 && word[0] == u'@'; }
@@ -150,6 +141,7 @@ ResponseFileWords ReadResponseFile(const Text& path) {
   // Files are expanded with an explicit stack, so deep nesting costs no
   // call depth; a file already on the stack would loop.
   std::vector<Frame> stack;
+  std::unordered_set<std::string> open_files;  // identities of the files on the stack
   const auto open = [&](const Text& file) -> bool {
     platform::FileContents contents = platform::ReadWholeFile(file);
     if (contents.status == platform::ReadStatus::NotFound) {
@@ -160,11 +152,7 @@ ResponseFileWords ReadResponseFile(const Text& path) {
       result.error = ReadError(path, contents.message);
       return false;
     }
-    const bool loops = !contents.identity.empty() &&
-                       std::any_of(stack.begin(), stack.end(), [&](const Frame& frame) {
-                         return frame.identity == contents.identity;
-                       });
-    if (loops) {
+    if (!contents.identity.empty() && !open_files.insert(contents.identity).second) {
       result.error = ReadError(path, u"The response file '" + file + u"' refers to itself.");
       return false;
     }
@@ -181,6 +169,7 @@ ResponseFileWords ReadResponseFile(const Text& path) {
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.next == top.words.size()) {
+      open_files.erase(top.identity);
       stack.pop_back();
       continue;
     }
