@@ -29,7 +29,8 @@ struct ReadSettings {
 //   "-hk", "-sX"           a bundle of one-letter names
 //   anything else          the waiting option's value, or unmatched
 // Options with a default that were not given get a defaulted entry, unless
-// help was read. Tokens list what each item after the directives became.
+// help was read. Tokens list what each item after the directives became
+// (the head argument is not one of them; command_text holds it).
 ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>& arguments,
                                 const ReadSettings& settings = {});
 
