@@ -166,6 +166,7 @@ TEST(Reader, ReadsNamesValuesJoinedValuesAndBundles) {
       {.args = {"-hs=x"}, .entries = "h:-h sub:-s<x>", .defaulted = "", .help = true},
       {.args = {"-h?x"}, .entries = "h:-h", .unmatched = {"x"}, .defaulted = "", .help = true},
       {.args = {"-hh=x"}, .entries = "h:-h", .unmatched = {"x"}, .defaulted = "", .help = true},
+      {.args = {"-hk="}, .entries = "h:-h key:-k<>", .defaulted = "", .help = true},
       {.args = {"-xyz"}, .entries = "", .unmatched = {"-xyz"}},
       {.args = {"-:x"}, .entries = "", .unmatched = {"x"}},
       {.args = {"-kh"}, .entries = "key:-k<h>"},
