@@ -32,17 +32,32 @@ constexpr std::array<std::int8_t, 128> kDecode = MakeDecodeTable();
 }  // namespace
 
 SecretBytes DecodeBase64(TextView text) {
-  std::vector<std::uint8_t> out;
-  // Reserved once, so no reallocation leaves a copy of key bytes behind.
-  out.reserve(text.size() / 4 * 3 + 3);
-  SecretBytes result(std::move(out));
-  std::vector<std::uint8_t>& bytes = result.bytes();
+  // Sized once, so no reallocation leaves a copy of key bytes behind.
+  SecretBytes result(std::vector<std::uint8_t>(text.size() / 4 * 3 + 3));
+  std::uint8_t* out = result.bytes().data();
+  std::size_t written = 0;
+  const auto value_of = [&](std::size_t i) { return text[i] < 128 ? kDecode[text[i]] : kInvalid; };
 
   std::uint32_t group = 0;  // the 6-bit values of the current group
   int count = 0;            // characters of the current group read so far
   int padding = 0;          // "=" characters read
-  for (const char16_t c : text) {
-    const std::int8_t value = c < 128 ? kDecode[c] : kInvalid;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Fast path: four alphabet characters at the start of a group.
+    if (count == 0 && i + 4 <= text.size()) {
+      const std::int8_t a = value_of(i), b = value_of(i + 1), c = value_of(i + 2),
+                        d = value_of(i + 3);
+      if ((a | b | c | d) >= 0) {
+        const auto v = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+                       static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+        out[written++] = static_cast<std::uint8_t>(v >> 16);
+        out[written++] = static_cast<std::uint8_t>(v >> 8);
+        out[written++] = static_cast<std::uint8_t>(v);
+        i += 4;
+        continue;
+      }
+    }
+    const std::int8_t value = value_of(i++);
     if (value == kIgnored) continue;
     if (value == kInvalid) throw messages::InvalidBase64();
     if (value == kPadding) {
@@ -55,11 +70,11 @@ SecretBytes DecodeBase64(TextView text) {
         throw messages::InvalidBase64();
       }
       if (count == 3) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
+        out[written++] = static_cast<std::uint8_t>(group >> 10);
+        out[written++] = static_cast<std::uint8_t>(group >> 2);
         count = 4;  // closed: only ignored characters may follow
       } else if (padding == 2) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
+        out[written++] = static_cast<std::uint8_t>(group >> 4);
         count = 4;
       }
       continue;
@@ -67,14 +82,15 @@ SecretBytes DecodeBase64(TextView text) {
     if (padding != 0) throw messages::InvalidBase64();
     group = (group << 6) | static_cast<std::uint32_t>(value);
     if (++count == 4) {
-      bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-      bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-      bytes.push_back(static_cast<std::uint8_t>(group));
+      out[written++] = static_cast<std::uint8_t>(group >> 16);
+      out[written++] = static_cast<std::uint8_t>(group >> 8);
+      out[written++] = static_cast<std::uint8_t>(group);
       group = 0;
       count = 0;
     }
   }
   if (padding == 0 ? count != 0 : count != 4) throw messages::InvalidBase64();
+  result.bytes().resize(written);  // shrinking keeps the storage
   return result;
 }
 

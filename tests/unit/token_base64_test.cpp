@@ -34,6 +34,9 @@ TEST(DecodeBase64, DecodesWellFormedText) {
       {u"\tQ\rU\nJ D\r\n", "ABC"},
       {u"QQ= =", "A"},
       {u"QQ=\r\n=\t", "A"},
+      {u"QUJ DQUJD", "ABCABC"},
+      {u"Q\nUJDQUJDQQ==", "ABCABCA"},
+      {u"QUJDQUJ=", "ABCAB"},
       // Bits beyond the last whole byte are ignored.
       {u"QR==", "A"},
       {u"Qf==", "A"},
@@ -62,6 +65,7 @@ TEST(DecodeBase64, RefusesEverythingElseWithOneMessage) {
       u"Q=QQ",        //
       u"QQ=Q",        //
       u"QQ==QUJD",    // "=" before the last group
+      u"QUJDQU=D",    //
       u"QQ==x",       // a character after the padding
       u"QUI=\v",      // only tab, line feed, carriage return and blank are ignored
       u"QUJD-A==",    // Base64url characters

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "tests/unit/token_support.hpp"
 #include "token/base64.hpp"
