@@ -27,7 +27,7 @@ class JsonObject {
   void AddString(TextView name, TextView value);
   void AddInteger(TextView name, std::int64_t value);
   // The finished text, "{...}".
-  std::string Text() const { return text_ + "}"; }
+  std::string ToJson() const { return text_ + "}"; }
 
  private:
   void AddName(TextView name);

@@ -24,9 +24,9 @@ std::string MakeToken(const Text& issuer, const Text& audience, const Claim& sub
   header.AddString(u"alg", HeaderAlgorithmValue(credentials));
   header.AddString(u"typ", u"JWT");
 
-  std::string token = EncodeBase64Url(header.Text());
+  std::string token = EncodeBase64Url(header.ToJson());
   token += '.';
-  token += EncodeBase64Url(payload.Text());
+  token += EncodeBase64Url(payload.ToJson());
   const std::string signature = Sign(token, credentials);
   token += '.';
   token += EncodeBase64Url(signature);

@@ -47,12 +47,12 @@ TEST(EscapeJsonString, WritesEachCharacterByTheEscapingTable) {
 
 TEST(JsonObject, CompactMembersInTheOrderAdded) {
   JsonObject object;
-  EXPECT_EQ(object.Text(), "{}");
+  EXPECT_EQ(object.ToJson(), "{}");
   object.AddString(u"sub", u"a \"b\"");
   object.AddInteger(u"nbf", 0);
   object.AddInteger(u"exp", 253'402'300'800);
   object.AddString(u"aud", u"");
-  EXPECT_EQ(object.Text(), R"({"sub":"a \"b\"","nbf":0,"exp":253402300800,"aud":""})");
+  EXPECT_EQ(object.ToJson(), R"({"sub":"a \"b\"","nbf":0,"exp":253402300800,"aud":""})");
 }
 
 }  // namespace
