@@ -59,6 +59,49 @@ TEST(Syntax, HelpIsReadAloneOrInABundle) {
   }
 }
 
+// The payload's "sub" and "iss", when the run printed a token that verifies.
+std::string SubjectAndIssuer(const Result& r) {
+  if (r.status != 0 || r.err != "" || r.out.size() < 2 || r.out.substr(r.out.size() - 2) != "\r\n")
+    return "no token: " + Show(r);
+  const std::string token = r.out.substr(0, r.out.size() - 2);
+  const std::vector<std::string> parts = TokenParts(token);
+  if (parts.size() != 3) return "no token: " + Show(r);
+  const std::string verified = VerifyWithPyJwt(token, KeyBytes(64), "HS512");
+  if (verified.rfind("ERROR", 0) == 0) return verified;
+  const std::string payload = Base64UrlDecode(parts[1]);
+  const auto member = [&](const std::string& name) {
+    const std::string head = "\"" + name + "\":\"";
+    const std::size_t at = payload.find(head);
+    if (at == std::string::npos) return std::string("?");
+    const std::size_t start = at + head.size();
+    return payload.substr(start, payload.find('"', start) - start);
+  };
+  return member("sub") + " " + member("iss");
+}
+
+TEST(Syntax, TokenShowsTheValuesRead) {
+  const std::string key = KeyText(64);
+  struct Case {
+    std::vector<std::string> args;
+    std::string sub_iss;
+  };
+  const Case cases[] = {
+      {{"-sVALUE", "-k" + key}, "VALUE VALUE"},
+      {{"--sub=x", "--key", key}, "x x"},
+      {{"--sub:x", "--key=" + key}, "x x"},
+      {{"-s:x", "-k=" + key}, "x x"},
+      {{"--sub=@me", "-k", key}, "@me @me"},
+      {{"-s@me", "-k", key}, "@me @me"},
+      {{"jwtmint", "-s", "x", "-k", key}, "x x"},
+      {{"--iss", "--sub", "--sub", "-s", "-k", key}, "-s --sub"},
+      {{"--iss=", "-k", "-k", key, "-s", "x"}, "x -k"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args);
+    EXPECT_EQ(SubjectAndIssuer(r), c.sub_iss) << Show(r);
+  }
+}
+
 class SyntaxFiles : public ::testing::Test {
  protected:
   Result Run(const std::vector<std::string>& args) {
@@ -90,6 +133,13 @@ TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
     EXPECT_EQ(r.status, 1) << Show(r);
     EXPECT_EQ(r.err, c.err) << Show(r);
   }
+}
+
+TEST_F(SyntaxFiles, ResponseFileHoldsTheKey) {
+  dir_.Write("key.rsp", "# the signing key\n--key " + KeyText(64) + "\n");
+  dir_.Write("both.rsp", "\xef\xbb\xbf-s \"a b\"\r\n@key.rsp\r\n");
+  EXPECT_EQ(SubjectAndIssuer(Run({"-s", "x", "@key.rsp"})), "x x");
+  EXPECT_EQ(SubjectAndIssuer(Run({"@both.rsp"})), "a b a b");
 }
 
 TEST_F(SyntaxFiles, ResponseFileFailuresNameTheOuterFile) {
