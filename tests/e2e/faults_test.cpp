@@ -247,27 +247,33 @@ TEST_F(Faults, LargeSubjects) {
 }
 
 TEST_F(Faults, InvalidUtf8InEveryOption) {
-  const std::string replacement = "\xEF\xBF\xBD";
+  // U+FFFD once per maximal invalid part of a sequence.
+  const auto replacements = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\xEF\xBF\xBD";
+    return s;
+  };
   const std::string key = KeyText(64);
   struct Case {
     std::string option;
     std::string value;
-    std::string member;  // the payload member that shows U+FFFD, if a token is made
+    std::string shown;   // the value as the program reads it
+    std::string member;  // the payload member that shows it, if a token is made
     std::string err;     // the whole of standard error otherwise
   };
   const Case cases[] = {
-      {"--sub", "\xFF", "sub", ""},
-      {"--sub", "\xED\xA0\x80", "sub", ""},  // an encoded lone surrogate
-      {"--iss", "\xC3", "iss", ""},
-      {"--aud", "\xF8\x88\x80\x80\x80", "aud", ""},
-      {"--key", key.substr(0, 40) + "\x80" + key.substr(40), "",
+      {"--sub", "\xFF", replacements(1), "sub", ""},
+      {"--sub", "\xED\xA0\x80", replacements(1), "sub", ""},  // an encoded lone surrogate
+      {"--iss", "\xC3", replacements(1), "iss", ""},
+      {"--aud", "\xF8\x88\x80\x80\x80", replacements(5), "aud", ""},
+      {"--key", key.substr(0, 40) + "\x80" + key.substr(40), "", "",
        "Error: The input is not a valid Base-64 string as it contains a non-base 64 character, "
        "more than two padding characters, or an illegal character among the padding "
        "characters.\r\n"},
-      {"--expiry", "\xFE", "",
-       "Cannot parse argument '" + replacement +
+      {"--expiry", "\xFE", "", "",
+       "Cannot parse argument '" + replacements(1) +
            "' for option '--expiry' as expected type 'std::int32_t'.\r\n\r\n"},
-      {"--alg", "\xC0\xAF", "", ""},
+      {"--alg", "\xC0\xAF", replacements(2), "", ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--sub", "alice", "--key", key};
@@ -283,11 +289,11 @@ TEST_F(Faults, InvalidUtf8InEveryOption) {
     SCOPED_TRACE(c.option);
     if (!c.member.empty()) {
       const std::string payload = ExpectToken(r);
-      EXPECT_NE(payload.find(Member(c.member, replacement)), std::string::npos) << payload;
+      EXPECT_NE(payload.find(Member(c.member, c.shown)), std::string::npos) << payload;
     } else if (c.option == "--alg") {
       EXPECT_EQ(r.status, 1) << Show(r);
       EXPECT_EQ(r.err.rfind("Error: IDX10634: ", 0), 0u) << Show(r);
-      EXPECT_NE(r.err.find("Algorithm: '" + replacement + "'"), std::string::npos) << Show(r);
+      EXPECT_NE(r.err.find("Algorithm: '" + c.shown + "'"), std::string::npos) << Show(r);
     } else {
       EXPECT_EQ(r.status, 1) << Show(r);
       EXPECT_EQ(r.err, c.err) << Show(r);
