@@ -24,7 +24,7 @@ int CreateAndPrintToken(const Text& sub, const Text& key, std::int32_t expiry,
     const Text& issuer = (iss && !IsBlank(*iss)) ? *iss : sub;
     const token::Instant expires = token::AddMinutes(now, expiry);
     const std::string text = token::MakeToken(issuer, aud, subject, now, expires, now, credentials);
-    console.WriteLine(platform::Stream::Out, FromAscii(text));
+    console.WriteUtf8Line(platform::Stream::Out, text);
     return 0;
   } catch (const std::exception& failure) {
     ReportFailure(console, failure);

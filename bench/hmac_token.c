@@ -12,17 +12,17 @@
 #include <string.h>
 #include <time.h>
 
-static char *Argument(const char *arg, size_t *size) {
+static char* Argument(const char* arg, size_t* size) {
   if (arg[0] != '@') {
     *size = strlen(arg);
     return strdup(arg);
   }
-  FILE *file = fopen(arg + 1, "rb");
+  FILE* file = fopen(arg + 1, "rb");
   if (file == NULL) exit(2);
   fseek(file, 0, SEEK_END);
   long length = ftell(file);
   fseek(file, 0, SEEK_SET);
-  char *bytes = malloc((size_t)length + 1);
+  char* bytes = malloc((size_t)length + 1);
   *size = fread(bytes, 1, (size_t)length, file);
   bytes[*size] = '\0';
   fclose(file);
@@ -30,7 +30,7 @@ static char *Argument(const char *arg, size_t *size) {
 }
 
 /* A JSON string: quotation mark, backslash and controls escaped. */
-static size_t JsonString(const char *in, size_t n, char *out) {
+static size_t JsonString(const char* in, size_t n, char* out) {
   size_t o = 0;
   out[o++] = '"';
   for (size_t i = 0; i < n; ++i) {
@@ -48,9 +48,8 @@ static size_t JsonString(const char *in, size_t n, char *out) {
   return o;
 }
 
-static size_t Base64Url(const unsigned char *in, size_t n, char *out) {
-  static const char alphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+static size_t Base64Url(const unsigned char* in, size_t n, char* out) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   size_t o = 0, i = 0;
   for (; i + 2 < n; i += 3) {
     unsigned v = (unsigned)in[i] << 16 | (unsigned)in[i + 1] << 8 | in[i + 2];
@@ -68,20 +67,20 @@ static size_t Base64Url(const unsigned char *in, size_t n, char *out) {
   return o;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 4) return 2;
   size_t sub_size, iss_size, key_text_size;
-  char *sub = Argument(argv[1], &sub_size);
-  char *iss = Argument(argv[2], &iss_size);
-  char *key_text = Argument(argv[3], &key_text_size);
+  char* sub = Argument(argv[1], &sub_size);
+  char* iss = Argument(argv[2], &iss_size);
+  char* key_text = Argument(argv[3], &key_text_size);
 
-  unsigned char *key = malloc(key_text_size / 4 * 3 + 3);
-  int key_size = EVP_DecodeBlock(key, (const unsigned char *)key_text, (int)key_text_size);
+  unsigned char* key = malloc(key_text_size / 4 * 3 + 3);
+  int key_size = EVP_DecodeBlock(key, (const unsigned char*)key_text, (int)key_text_size);
   if (key_size < 0) return 1;
   for (size_t i = key_text_size; i > 0 && key_text[i - 1] == '='; --i) --key_size;
 
   long now = (long)time(NULL);
-  char *payload = malloc(6 * (sub_size + iss_size) + 256);
+  char* payload = malloc(6 * (sub_size + iss_size) + 256);
   size_t p = 0;
   p += (size_t)sprintf(payload + p, "{\"sub\":");
   p += JsonString(sub, sub_size, payload + p);
@@ -91,14 +90,14 @@ int main(int argc, char **argv) {
   p += (size_t)sprintf(payload + p, ",\"aud\":\"Kelvane\"}");
 
   static const char header[] = "{\"alg\":\"HS512\",\"typ\":\"JWT\"}";
-  char *token = malloc(p / 3 * 4 + 256);
-  size_t t = Base64Url((const unsigned char *)header, sizeof header - 1, token);
+  char* token = malloc(p / 3 * 4 + 256);
+  size_t t = Base64Url((const unsigned char*)header, sizeof header - 1, token);
   token[t++] = '.';
-  t += Base64Url((const unsigned char *)payload, p, token + t);
+  t += Base64Url((const unsigned char*)payload, p, token + t);
 
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int mac_size = 0;
-  if (HMAC(EVP_sha512(), key, key_size, (const unsigned char *)token, t, mac, &mac_size) == NULL) {
+  if (HMAC(EVP_sha512(), key, key_size, (const unsigned char*)token, t, mac, &mac_size) == NULL) {
     return 1;
   }
   token[t++] = '.';

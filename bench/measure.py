@@ -21,7 +21,7 @@ import jwt
 BENCH = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(BENCH)
 OUT = os.path.abspath(sys.argv[1])
-RUNS = int(os.environ.get("BENCH_RUNS", "300"))
+RUNS = int(os.environ.get("BENCH_RUNS", "100"))
 JWTMINT = os.path.join(OUT, "build", "jwtmint")
 NOOP = os.path.join(OUT, "bin", "noop")
 HMAC = os.path.join(OUT, "bin", "hmac_token")
@@ -32,6 +32,7 @@ KEY = base64.b64encode(KEY_BYTES).decode()
 SUB = "client-4711@kelvane.example"
 ISS = "issuer.example"
 MIB = 1024 * 1024
+RUN_COUNTS = {}
 
 # A TMPDIR of the benchmark's own: the completion registration writes its
 # marker there on the first run, so that every later run is the same.
@@ -58,9 +59,11 @@ def verify(argv, sub, key):
 
 
 def hyperfine(commands, runs, warmup, ignore_failure=False):
-    """Median wall time in seconds per command name, from one hyperfine call."""
+    """Median wall time in seconds and run count per command name, from one
+    hyperfine call. Each command runs at least `runs` times and at least for
+    hyperfine's three seconds, so the quick ones run many more times."""
     report = os.path.join(OUT, "hyperfine.json")
-    args = ["hyperfine", "-N", "--style", "basic", "--warmup", str(warmup), "--runs", str(runs),
+    args = ["hyperfine", "-N", "--style", "basic", "--warmup", str(warmup), "--min-runs", str(runs),
             "--export-json", report]
     if ignore_failure:
         args.append("--ignore-failure")
@@ -68,7 +71,9 @@ def hyperfine(commands, runs, warmup, ignore_failure=False):
         args += ["--command-name", name, shlex.join(argv)]
     subprocess.run(args, env=ENV, check=True, stdout=sys.stderr)
     with open(report) as f:
-        return {r["command"]: r["median"] for r in json.load(f)["results"]}
+        results = json.load(f)["results"]
+    RUN_COUNTS.update({r["command"]: len(r["times"]) for r in results})
+    return {r["command"]: r["median"] for r in results}
 
 
 def peak_rss_kib(argv, rounds=5):
@@ -104,17 +109,19 @@ def ms(seconds):
 def main():
     node = os.path.join(OUT, "node")
     common = [SUB, ISS, KEY]
+    # jwtmint next to the floor, so that a drift of the machine's speed
+    # during the call changes their ratio least.
     commands = [
         ("no-op C program (static; the floor)", [NOOP]),
+        ("jwtmint", [JWTMINT, "--sub", SUB, "--iss", ISS, "--key", KEY]),
         ("true", ["true"]),
         ("C + OpenSSL 3 HMAC()", [HMAC] + common),
         ("python3-jwt (PyJWT)", ["/usr/bin/python3", os.path.join(BENCH, "pyjwt_token.py")] + common),
         ("node + jose", ["node", os.path.join(node, "jose_token.mjs")] + common),
         ("node + jsonwebtoken", ["node", os.path.join(node, "jsonwebtoken_token.js")] + common),
         ("openssl dgst pipeline (sh)", ["sh", os.path.join(BENCH, "openssl_token.sh")] + common),
-        ("jwtmint", [JWTMINT, "--sub", SUB, "--iss", ISS, "--key", KEY]),
     ]
-    for name, argv in commands[2:]:
+    for name, argv in commands[1:2] + commands[3:]:
         verify(argv, SUB, KEY_BYTES)
 
     print("== start-up: %d runs per command" % RUNS, file=sys.stderr)
@@ -166,13 +173,13 @@ def main():
 def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times):
     own = times["jwtmint"]
     floor = times[commands[0][0]]
-    lines = ["Start-up: one token per process, %d runs per command after %d warm-up runs, all in one"
-             " `hyperfine -N` call; peak RSS is the median of five runs under `/usr/bin/time -v`." %
-             (RUNS, max(10, RUNS // 10)), "",
-             "| command | median (ms) | × jwtmint | peak RSS (MiB) |", "|---|---:|---:|---:|"]
+    lines = ["Start-up: one token per process; all commands in one `hyperfine -N` call, each after %d"
+             " warm-up runs for at least %d runs and three seconds; peak RSS is the median of five runs"
+             " under `/usr/bin/time -v`." % (max(10, RUNS // 10), RUNS), "",
+             "| command | runs | median (ms) | × jwtmint | peak RSS (MiB) |", "|---|---:|---:|---:|---:|"]
     for name, _ in commands:
-        lines.append("| %s | %s | %.2f | %.2f |" % (name, ms(times[name]), times[name] / own,
-                                                      rss[name] / 1024))
+        lines.append("| %s | %d | %s | %.2f | %.2f |" % (name, RUN_COUNTS[name], ms(times[name]),
+                                                           times[name] / own, rss[name] / 1024))
 
     lines += ["", "Large inputs, through a response file (the C program reads the same subject or key"
               " from a file of its own):", "",
@@ -200,7 +207,7 @@ def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_t
             linear_growth.append(g)
             lines.append("| %s | %s | %.2f× |" % (name, ms(linear_times[name]), g))
 
-    others = [times[n] for n, _ in commands[1:] if n != "jwtmint"]
+    others = [times[n] for n, _ in commands[2:]]
     targets = [
         ("jwtmint at most 1.3× the no-op C program", own / floor <= 1.3, "%.2f×" % (own / floor)),
         ("jwtmint faster than every other command", own < min(others),

@@ -10,4 +10,8 @@ void Console::WriteLine(Stream stream, TextView text) {
   Write(stream, line);
 }
 
+void Console::WriteUtf8Line(Stream stream, std::string_view utf8) {
+  WriteLine(stream, FromUtf8(utf8));
+}
+
 }  // namespace jwtmint::platform

@@ -6,6 +6,8 @@
 // the system's message.
 #pragma once
 
+#include <string_view>
+
 #include "platform/text.hpp"
 
 namespace jwtmint::platform {
@@ -34,6 +36,11 @@ class Console {
 
   // Writes the text and "\r\n" in one write.
   void WriteLine(Stream stream, TextView text);
+
+  // Writes text that is UTF-8 already, and "\r\n", in one write; for long
+  // output such as the token, which then needs no conversion. By default
+  // through Write.
+  virtual void WriteUtf8Line(Stream stream, std::string_view utf8);
 };
 
 // The process's own console.

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -15,11 +17,18 @@ namespace {
 constexpr std::string_view kRed = "\x1b[91m";
 constexpr std::string_view kReset = "\x1b[39m";
 
-void WriteBytes(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Writes the pieces in order with as few calls as the system allows.
+void WriteBytes(int fd, std::string_view first, std::string_view second = {}) {
+  while (!first.empty() || !second.empty()) {
+    iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()},
+                       {const_cast<char*>(second.data()), second.size()}};
+    const int count = first.empty() ? 1 : 2;
+    const ssize_t n = ::writev(fd, first.empty() ? pieces + 1 : pieces, count);
     if (n >= 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
+      auto done = static_cast<std::size_t>(n);
+      const std::size_t from_first = std::min(done, first.size());
+      first.remove_prefix(from_first);
+      second.remove_prefix(done - from_first);
       continue;
     }
     if (errno == EINTR) continue;
@@ -38,6 +47,9 @@ class PosixConsole final : public Console {
   }
   void ResetColor() override {
     if (::isatty(STDOUT_FILENO)) WriteBytes(STDOUT_FILENO, kReset);
+  }
+  void WriteUtf8Line(Stream stream, std::string_view utf8) override {
+    WriteBytes(stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO, utf8, "\r\n");
   }
   bool IsOutputRedirected() override { return !::isatty(STDOUT_FILENO); }
   int WindowWidth() override {

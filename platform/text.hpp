@@ -26,7 +26,12 @@ std::string ToUtf8(TextView text);
 Text FromAscii(std::string_view ascii);
 
 // The Unicode White_Space property, for UTF-16 code units.
-bool IsWhiteSpace(char16_t c);
+// Inline, since reading long texts asks it of every character.
+inline bool IsWhiteSpace(char16_t c) {
+  if (c < 0x80) return c == 0x0020 || (c >= 0x0009 && c <= 0x000D);
+  return c == 0x0085 || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 // Trims characters with the White_Space property from both ends.
 TextView TrimWhiteSpace(TextView text);
