@@ -107,13 +107,14 @@ class Faults : public ::testing::Test {
  protected:
   // Runs the program with a temporary folder of its own, then checks that
   // the run ended by itself and kept the secret.
+  // A TMPDIR in the options replaces the fixture's own.
   Result Run(const std::vector<std::string>& args, RunOptions options = {},
              const Secret& secret = DefaultKey()) {
-    options.env["TMPDIR"] = tmp_.path();
+    options.env.emplace("TMPDIR", tmp_.path());
     const Result r = RunProgram(args, options);
     EXPECT_GE(r.status, 0) << Show(r);
     EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
-    ExpectNoSecret(r, secret, tmp_.path());
+    ExpectNoSecret(r, secret, options.env["TMPDIR"]);
     return r;
   }
 
@@ -168,20 +169,29 @@ TEST_F(Faults, OutputWithNoReaderIsDropped) {
     int status;
     std::string err;
   };
+  const std::string file = files_.Write("args.rsp", "--sub alice\n--key " + KeyText(64) + "\n");
   const Case cases[] = {
-      {TokenArgs(), 0, ""},
-      {{"-h"}, 0, ""},
-      {{"--version"}, 0, ""},
-      {{}, 1, missing},
+      {TokenArgs(), 0, ""},   {{"@" + file}, 0, ""}, {{"-h"}, 0, ""},
+      {{"--version"}, 0, ""}, {{}, 1, missing},
   };
-  for (const bool closed : {false, true}) {
+  for (const bool closed : {true, false}) {
     for (const auto& c : cases) {
+      // A temporary folder of its own, so that each run also registers; the
+      // files it leaves must not have caught what was meant for stdout.
+      const TempDir tmp;
       RunOptions options;
+      options.env["TMPDIR"] = tmp.path();
       options.close_stdout = closed;
       options.stdout_closed_pipe = !closed;
       const Result r = Run(c.args, options);
       EXPECT_EQ(r.status, c.status) << (closed ? "closed\n" : "reader gone\n") << Show(r);
       EXPECT_EQ(r.err, c.err) << Show(r);
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.path())) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = ReadFile(entry.path());
+        EXPECT_EQ(bytes.find("eyJhbGciOi"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("Description:"), std::string::npos) << entry.path();
+      }
     }
   }
 }
