@@ -8,9 +8,12 @@
 
 #include "app/command_definition.hpp"
 #include "platform/process.hpp"
+#include "tests/help_texts.hpp"
 
 namespace jwtmint::cli {
 namespace {
+
+using namespace jwtmint::test_texts;
 
 // The token command with the facility's options, named "jwtmint" whatever
 // this test binary is called.
@@ -27,112 +30,7 @@ Command TokenCommand() {
   return command;
 }
 
-// Lines joined with "\r\n" after each.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
-
 std::string Help(const Command& command, long width) { return ToUtf8(HelpText(command, width)); }
-
-const std::string kUnlimitedHelp = Lines({
-    "Description:",
-    "  Tarqen JWT generator mainly for use with Kelvane 3.",
-    "",
-    "Usage:",
-    "  jwtmint [options]",
-    "",
-    "Options:",
-    "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane client ID or "
-    "your email, ...).",
-    "  -k, --key <key> (REQUIRED)  A base64 encoded signing key. Should have a length of at least "
-    "64 bytes.",
-    "  --expiry <expiry>           The expiration time of the generated token in minutes. "
-    "[default: 5]",
-    "  --iss <iss>                 The issuer of the generated JWT. Defaults to the subject.",
-    "  --aud <aud>                 The audience for the generated token. [default: Kelvane]",
-    "  --alg <alg>                 The cryptographic algorithm used for the JWS, see "
-    "https://www.rfc-editor.org/rfc/rfc7518#section-3 [default: HS512]",
-    "  --version                   Show version information",
-    "  -?, -h, --help              Show help and usage information",
-    "",
-    "",
-});
-
-const std::string k80ColumnHelp = Lines({
-    "Description:",
-    "  Tarqen JWT generator mainly for use with Kelvane 3.",
-    "",
-    "Usage:",
-    "  jwtmint [options]",
-    "",
-    "Options:",
-    "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane ",
-    "                              client ID or your email, ...).",
-    "  -k, --key <key> (REQUIRED)  A base64 encoded signing key. Should have a ",
-    "                              length of at least 64 bytes.",
-    "  --expiry <expiry>           The expiration time of the generated token in ",
-    "                              minutes. [default: 5]",
-    "  --iss <iss>                 The issuer of the generated JWT. Defaults to the ",
-    "                              subject.",
-    "  --aud <aud>                 The audience for the generated token. [default: ",
-    "                              Kelvane]",
-    "  --alg <alg>                 The cryptographic algorithm used for the JWS, see ",
-    "                              https://www.rfc-editor.org/rfc/rfc7518#section-3 ",
-    "                              [default: HS512]",
-    "  --version                   Show version information",
-    "  -?, -h, --help              Show help and usage information",
-    "",
-    "",
-});
-
-const std::string k40ColumnHelp = Lines({
-    "Description:",
-    "  Tarqen JWT generator mainly for use ",
-    "  with Kelvane 3.",
-    "",
-    "Usage:",
-    "  jwtmint [options]",
-    "",
-    "Options:",
-    "  -s, --sub <sub>    The subject of the ",
-    "  (REQUIRED)         generated JWT ",
-    "                     (your Kelvane ",
-    "                     client ID or your ",
-    "                     email, ...).",
-    "  -k, --key <key>    A base64 encoded ",
-    "  (REQUIRED)         signing key. ",
-    "                     Should have a ",
-    "                     length of at least ",
-    "                     64 bytes.",
-    "  --expiry <expiry>  The expiration ",
-    "                     time of the ",
-    "                     generated token in ",
-    "                     minutes. [default: ",
-    "                     5]",
-    "  --iss <iss>        The issuer of the ",
-    "                     generated JWT. ",
-    "                     Defaults to the ",
-    "                     subject.",
-    "  --aud <aud>        The audience for ",
-    "                     the generated ",
-    "                     token. [default: ",
-    "                     Kelvane]",
-    "  --alg <alg>        The cryptographic ",
-    "                     algorithm used for ",
-    "                     the JWS, see ",
-    "                     https://www.rfc-edi",
-    "                     tor.org/rfc/rfc7518",
-    "                     #section-3 ",
-    "                     [default: HS512]",
-    "  --version          Show version ",
-    "                     information",
-    "  -?, -h, --help     Show help and ",
-    "                     usage information",
-    "",
-    "",
-});
 
 TEST(HelpText, TokenCommandForEachWidth) {
   const Command command = TokenCommand();
