@@ -125,7 +125,7 @@ void AppendLine(Text& out, TextView line) {
 // blanks, then an empty line.
 void AppendSection(Text& out, TextView heading, TextView text, long long width) {
   AppendLine(out, heading);
-  for (const auto& line : Wrap(text, static_cast<long>(std::min(width - 2, kUnlimited)))) {
+  for (const auto& line : Wrap(text, static_cast<long>(width - 2))) {
     AppendLine(out, u"  " + line);
   }
   AppendLine(out, u"");
