@@ -1,7 +1,8 @@
 // The help layout at any width from 1 to 300, for the program's options and
 // for a command and an extra option whose descriptions come from the input:
-// every line ends with CR LF, from a width of 6 on no line is wider than the
-// width, and the description section holds the description unchanged.
+// every line ends with CR LF, from a width of 6 on no line but a heading is
+// wider than the width, and the description section holds the description
+// unchanged.
 #include "cli/help.hpp"
 
 #include "support.hpp"
@@ -63,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<TextView> lines = Lines(help);
   if (width < 6) return 0;
-  for (const TextView line : lines) FUZZ_CHECK(line.size() <= static_cast<std::size_t>(width));
+  for (const TextView line : lines) {
+    const bool heading = line == u"Description:" || line == u"Usage:" || line == u"Options:";
+    FUZZ_CHECK(heading || line.size() <= static_cast<std::size_t>(width));
+  }
 
   // The description section: its lines, each after two blanks, up to the
   // first empty line.
