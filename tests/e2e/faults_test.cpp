@@ -26,12 +26,13 @@ struct Secret {
 
 Secret DefaultKey() { return {KeyText(64), KeyBytes(64)}; }
 
-// The secret itself, and each half of it, so that a cut-off copy is caught.
+// The secret itself, and for a long one each half of it, so that a cut-off
+// copy is caught.
 std::vector<std::string> Needles(const Secret& secret) {
   std::vector<std::string> needles;
   for (const std::string* s : {&secret.text, &secret.bytes}) {
-    if (s->size() < 16) continue;
-    needles.push_back(*s);
+    if (s->size() >= 8) needles.push_back(*s);
+    if (s->size() < 32) continue;
     needles.push_back(s->substr(0, s->size() / 2));
     needles.push_back(s->substr(s->size() / 2));
   }
@@ -211,7 +212,8 @@ TEST_F(Faults, BrokenStandardErrorWhileAnErrorIsReported) {
       RunOptions options;
       options.close_stderr = closed;
       if (!closed) options.stderr_path = "/dev/full";
-      const Result r = Run(c.args, options);
+      const Result r =
+          Run(c.args, options, c.args.size() == 4 ? Secret{c.args[3], ""} : DefaultKey());
       if (closed) {
         EXPECT_EQ(r.status, c.status_when_closed) << Show(r);
       } else {
