@@ -12,6 +12,75 @@ Result RunNamed(const std::vector<std::string>& args, RunOptions options = {}) {
   return RunProgram(args, options);
 }
 
+TEST(SuggestDirective, ListsCompletionsForThePosition) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> completions;
+  };
+  const std::vector<std::string> all = {"--alg", "--aud", "--expiry",  "--help", "--iss",
+                                        "--key", "--sub", "--version", "-?",     "-h",
+                                        "-k",    "-s",    "/?",        "/h"};
+  const std::vector<std::string> all_but_sub = {"--alg", "--aud", "--expiry",  "--help",
+                                                "--iss", "--key", "--version", "-?",
+                                                "-h",    "-k",    "/?",        "/h"};
+  const Case cases[] = {
+      {{"[suggest]"}, all},
+      {{"[suggest:0]", ""}, all},
+      {{"[suggest:3]", "   "}, all},
+      // After the value of "--sub": every other option.
+      {{"[suggest:10]", "--sub abc "}, all_but_sub},
+      {{"[suggest:50]", "--sub abc"}, all_but_sub},
+      {{"[suggest:99]", "jwtmint -s abc"}, all_but_sub},
+      // At the end of the value, the value is completed: nothing to offer.
+      {{"[suggest:9]", "--sub abc"}, {""}},
+      // Right after an option that waits for its value.
+      {{"[suggest:6]", "--key "}, {""}},
+      // The whole word around the position.
+      {{"[suggest:2]", "--ke --sub x"}, {"--key"}},
+      {{"[suggest:-5]", "--ke"}, {"--key"}},
+      // Letter case is ignored; the earliest match comes first.
+      {{"[suggest:1]", "S"}, {"-s", "--sub", "--iss", "--version"}},
+      {{"[suggest:1]", "H"}, {"-h", "/h", "--help"}},
+      // Help and version are offered until given.
+      {{"[suggest:13]", "--version -? "},
+       {"--alg", "--aud", "--expiry", "--iss", "--key", "--sub", "-k", "-s"}},
+      {{"[suggest:2]", "xyz"}, {""}},
+      // The text is the last item read: "--" counts, a joined value is split off.
+      {{"[suggest]", "--sub", "--"},
+       {"--alg", "--aud", "--expiry", "--help", "--iss", "--key", "--sub", "--version"}},
+      {{"[suggest:2]", "--sub=--ke"}, {"--key"}},
+      {{"[suggest:2]", "[x]", "--ex"}, {"--expiry"}},
+  };
+  for (const auto& c : cases) {
+    std::string expected;
+    for (const auto& line : c.completions) expected += line + "\r\n";
+    const Result r = RunNamed(c.args);
+    EXPECT_EQ(r.out, expected) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    EXPECT_EQ(r.status, 0) << Show(r);
+  }
+}
+
+TEST(SuggestDirective, PositionThatDoesNotConvertIsAnUnhandledFailure) {
+  struct Case {
+    std::string directive;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"[suggest:x1]", "FormatFailure: The input string 'x1' was not in a correct format."},
+      {"[suggest:]", "FormatFailure: The input string '' was not in a correct format."},
+      {"[suggest:2147483648]", "OverflowFailure: "},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunNamed({c.directive, "--sub a"});
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.out, "") << Show(r);
+    EXPECT_EQ(r.err.rfind("Unhandled exception: ", 0), 0u) << Show(r);
+    EXPECT_NE(r.err.find(c.failure), std::string::npos) << Show(r);
+    EXPECT_EQ(r.err.substr(r.err.size() - 2), "\r\n") << Show(r);
+  }
+}
+
 std::string Block(const std::string& argument, const std::vector<std::string>& aliases) {
   std::string out = "'" + argument + "' was not matched. Did you mean one of the following?\r\n";
   for (const auto& alias : aliases) out += alias + "\r\n";
