@@ -12,6 +12,66 @@ Result RunNamed(const std::vector<std::string>& args, RunOptions options = {}) {
   return RunProgram(args, options);
 }
 
+const std::string kDefaults = " *[ --expiry <5> ] *[ --aud <Kelvane> ] *[ --alg <HS512> ]";
+
+struct ParseCase {
+  std::vector<std::string> args;
+  std::string line;
+  int status;
+};
+
+void ExpectDiagrams(const std::vector<ParseCase>& cases) {
+  for (const auto& c : cases) {
+    const Result r = RunNamed(c.args);
+    EXPECT_EQ(r.out, c.line + "\r\n") << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    EXPECT_EQ(r.status, c.status) << Show(r);
+  }
+}
+
+TEST(ParseDirective, WritesTheDiagramInsteadOfRunning) {
+  const std::string key = KeyText(64);
+  ExpectDiagrams({
+      {{"[parse]", "--sub", "alice", "-k", key, "--iss", "me"},
+       "[ jwtmint [ --sub <alice> ] [ -k <***> ] [ --iss <me> ]" + kDefaults + " ]",
+       0},
+      {{"[parse]"}, "![ jwtmint" + kDefaults + " ]", 1},
+      // Unmatched arguments close the line; no typo suggestion is written.
+      {{"[parse]", "--sub", "a", "--key", key, "--subx", "--", "--iss"},
+       "![ jwtmint [ --sub <a> ] [ --key <***> ]" + kDefaults + " ]   ?\?\?--> --subx --iss",
+       1},
+      {{"[parse]", "-h"}, "[ jwtmint [ -h ] ]", 0},
+      {{"[parse]", "[suggest]", "--sub", "a", "--key", key},
+       "[ jwtmint [ --sub <a> ] [ --key <***> ]" + kDefaults + " ]",
+       0},
+  });
+}
+
+// Waits for the validation of entries and values and the lifetime conversion.
+TEST(ParseDirective, DISABLED_MarksTheItemsThatHaveErrors) {
+  const std::string key = KeyText(64);
+  ExpectDiagrams({
+      {{"[parse]", "--sub", "a", "--key", key, "--expiry", "1.5"},
+       "[ jwtmint [ --sub <a> ] [ --key <***> ] [ --expiry !<1.5> ] *[ --aud <Kelvane> ] *[ "
+       "--alg <HS512> ] ]",
+       1},
+      {{"[parse]", "--expiry", " +007 ", "--sub", "a", "--key", key},
+       "[ jwtmint [ --expiry <7> ] [ --sub <a> ] [ --key <***> ] *[ --aud <Kelvane> ] *[ --alg "
+       "<HS512> ] ]",
+       0},
+      {{"[parse]", "--sub", "a", "-s", "b", "--key", key},
+       "[ jwtmint ![ --sub <a> <b> ] [ --key <***> ]" + kDefaults + " ]",
+       1},
+      // With help read nothing is validated and nothing is defaulted, but
+      // unmatched arguments still mark the command.
+      {{"[parse]", "-h", "--sub", "a", "zz"}, "![ jwtmint [ -h ] [ --sub <a> ] ]   ?\?\?--> zz", 1},
+      // The key never shows, however it is given.
+      {{"[parse]", "-ksecretkey", "--sub", "a", "--key=othersecret"},
+       "[ jwtmint ![ -k <***> <***> ] [ --sub <a> ]" + kDefaults + " ]",
+       1},
+  });
+}
+
 TEST(SuggestDirective, ListsCompletionsForThePosition) {
   struct Case {
     std::vector<std::string> args;
