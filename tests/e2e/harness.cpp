@@ -318,12 +318,14 @@ std::string VerifyWithPyJwt(const std::string& token, const std::string& key_byt
   // PATH may not.
   static const char* script = R"PY(
 import json, sys, jwt
+from jwt import api_jws
 from jwt.algorithms import HMACAlgorithm
 token, alg = sys.argv[1], sys.argv[2]
 key = sys.stdin.buffer.read()
 hashes = {"256": HMACAlgorithm.SHA256, "384": HMACAlgorithm.SHA384, "512": HMACAlgorithm.SHA512}
 api = jwt.PyJWT()
-jws = api._jws
+# Newer releases give each PyJWT its own PyJWS; older ones share one.
+jws = getattr(api, "_jws", None) or api_jws._jws_global_obj
 if alg not in jws._algorithms:
     jws.register_algorithm(alg, HMACAlgorithm(hashes[alg[-3:]]))
 try:
