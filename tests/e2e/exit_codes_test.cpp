@@ -183,7 +183,7 @@ TEST(ExitCodes, VersionAndHelpTakeOver) {
 TEST(ExitCodes, TokenPrinted) {
   const std::string key = KeyBytes(64);
   for (const auto& [expiry, seconds] : std::vector<std::pair<std::string, long long>>{
-           {"", 300}, {"+007", 420}, {" 60 ", 3600}, {std::string("2\0\0", 3), 120}}) {
+           {"", 300}, {"+007", 420}, {" 60 ", 3600}, {"\t2\n", 120}}) {
     std::vector<std::string> args = {"--sub", "alice", "--key", Base64(key)};
     if (!expiry.empty()) {
       args.push_back("--expiry");
