@@ -143,6 +143,39 @@ TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
   EXPECT_FALSE(tool.Ran());
 }
 
+TEST(Registration, RecordsWhyTheToolCouldNotStart) {
+  struct Case {
+    const char* name;
+    std::string script;
+    mode_t mode;
+    std::string reason;
+  };
+  // Without a "#!" line the file is not a program: no shell runs it.
+  const Case cases[] = {
+      {"not a program", "touch \"$0.ran\"\n", 0755, "Exec format error"},
+      {"not executable", "#!/bin/sh\ntouch \"$0.ran\"\n", 0644, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    TempDir bin;
+    const std::string tool = bin.Write(kTool, c.script);
+    ::chmod(tool.c_str(), c.mode);
+    TempDir tmp;
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    options.env["PATH"] = bin.path() + ":/usr/bin:/bin";
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.name << "\n" << Show(r);
+    EXPECT_FALSE(fs::exists(tool + ".ran")) << c.name;
+    const std::string folder = MarkerFolder(tmp.path());
+    const std::vector<std::string> markers = Names(folder);
+    ASSERT_EQ(markers.size(), 1u) << c.name;
+    EXPECT_EQ(ReadFile(folder + "/" + markers[0]),
+              "not started: Cannot start '" + kTool + "': " + c.reason + "\r\n")
+        << c.name;
+  }
+}
+
 TEST(Registration, EachProgramFileHasItsOwnMarker) {
   const FakeTool tool;
   TempDir tmp;
