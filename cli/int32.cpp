@@ -39,8 +39,8 @@ std::int32_t ConvertInt32OrThrow(TextView text) {
     case Int32Status::Ok:
       return result.value;
     case Int32Status::Overflow:
-      throw OverflowFailure(u"Value was either too large or too small for a " +
-                            Text(kInt32TypeName) + u".");
+      throw OverflowFailure(u"Value was either too large or too small for " + Text(kInt32TypeName) +
+                            u".");
     case Int32Status::Format:
       break;
   }

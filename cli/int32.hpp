@@ -26,7 +26,7 @@ Int32Result ParseInt32(TextView text);
 
 // ParseInt32, raising FormatFailure "The input string '...' was not in a
 // correct format." or OverflowFailure "Value was either too large or too
-// small for a std::int32_t." when the text does not convert.
+// small for std::int32_t." when the text does not convert.
 std::int32_t ConvertInt32OrThrow(TextView text);
 
 // The name of the type in messages.

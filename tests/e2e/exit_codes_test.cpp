@@ -20,7 +20,7 @@ struct Case {
   int status;
   std::string err;
   Out out = Out::Empty;
-  std::string exact_out = {};
+  std::string exact_out = {};  // the whole of it for Exact, else what comes first
 };
 
 const std::string& VersionOut() {
@@ -31,11 +31,11 @@ const std::string& VersionOut() {
 std::string Expected(const Case& c) {
   switch (c.out) {
     case Out::Empty:
-      return "";
+      return c.exact_out;
     case Out::Help:
-      return HelpText();
+      return c.exact_out + HelpText();
     case Out::Version:
-      return VersionOut();
+      return c.exact_out + VersionOut();
     case Out::Exact:
       break;
   }
@@ -125,7 +125,8 @@ TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
        1,
        Report({"Unrecognized command or argument ''.",
                "Unrecognized command or argument '" + kStray + "'."}),
-       Out::Help},
+       Out::Help,
+       Lines({"'' was not matched. Did you mean one of the following?", "-s", "-k", "-h"})},
       {"every kind in order",
        {kStray, "--expiry", "1.5", "--key", key, "--key", key, "--aud"},
        1,
@@ -295,7 +296,7 @@ TEST(ExitCodes, FullSyntax) {
        0,
        "",
        Out::Exact,
-       "[ jwtmint [ -s <a> ] [ --key <b> ] *[ --expiry <5> ] *[ --aud <Kelvane> ] "
+       "[ jwtmint [ -s <a> ] [ --key <***> ] *[ --expiry <5> ] *[ --aud <Kelvane> ] "
        "*[ --alg <HS512> ] ]\r\n"},
       {"parse with errors",
        {"[parse]"},
@@ -328,7 +329,7 @@ TEST(ExitCodes, FullSyntax) {
        {"[suggest:2147483648]"},
        1,
        "Unhandled exception: jwtmint::OverflowFailure: Value was either too large or too small "
-       "for a std::int32_t.\r\n"},
+       "for std::int32_t.\r\n"},
   };
   TempDir cwd;
   RunOptions options;

@@ -111,7 +111,7 @@ TEST(ConvertInt32OrThrow, RaisesFormatAndOverflowFailures) {
     ConvertInt32OrThrow(u"2147483648");
     ADD_FAILURE() << "no failure";
   } catch (const OverflowFailure& failure) {
-    EXPECT_EQ(failure.Message(), u"Value was either too large or too small for a std::int32_t.");
+    EXPECT_EQ(failure.Message(), u"Value was either too large or too small for std::int32_t.");
   }
 }
 
