@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/tool.hpp"
 
@@ -41,9 +42,11 @@ std::optional<std::string> FindOnPath(const std::string& name, int& error) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t end = path.find(':', begin);
-    std::string folder = path.substr(begin, end == std::string::npos ? end : end - begin);
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + name;
+    const std::string_view folder =
+        std::string_view(path).substr(begin, end == std::string::npos ? end : end - begin);
+    std::string candidate(folder.empty() ? std::string_view(".") : folder);
+    candidate.push_back('/');
+    candidate.append(name);
     struct stat info {};
     if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
       if (::access(candidate.c_str(), X_OK) == 0) return candidate;
