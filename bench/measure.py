@@ -15,6 +15,7 @@ import shlex
 import statistics
 import subprocess
 import sys
+import textwrap
 
 import jwt
 
@@ -237,7 +238,7 @@ def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_t
         datetime.date.today().isoformat(), cpu, os.cpu_count(), platform.release(), revision,
         version(["hyperfine", "--version"]), version(["openssl", "version"]), "node " +
         version(["node", "--version"]), jwt.__version__)]
-    table = "\n".join(lines) + "\n"
+    table = "\n".join(line if line.startswith("|") else textwrap.fill(line, 78) for line in lines) + "\n"
     print(table)
 
     with open(os.path.join(BENCH, "results.md"), "w") as f:
@@ -249,11 +250,15 @@ def update_readme(table):
     path = os.path.join(ROOT, "README.md")
     with open(path) as f:
         text = f.read()
-    section = ("## Benchmark\n\n"
-               "`bench/run` (not part of `./test`) installs what it needs (hyperfine, GNU time, OpenSSL's"
-               " headers, python3-jwt, Node.js with npm's `jose` and `jsonwebtoken` in `bench/out/node`),"
-               " builds a Release program in `bench/out/build` and times whole processes side by side;"
-               " it writes the tables to `bench/results.md` and here. The latest run:\n\n" + table)
+    intro = textwrap.fill(
+        "`bench/run` (not part of `./test`) installs what it needs (hyperfine, GNU time, OpenSSL's"
+        " headers, python3-jwt, Node.js with npm's `jose` and `jsonwebtoken` in `bench/out/node`),"
+        " builds a Release program in `bench/out/build` and times whole processes side by side;"
+        " it writes the tables to `bench/results.md` and here. A Release program is linked fully"
+        " static and position-independent (`-static-pie`, Nettle included; the CMake option"
+        " `JWTMINT_STATIC_RUNTIME`), which starts faster than a program that loads shared"
+        " libraries. The latest run:", 78)
+    section = "## Benchmark\n\n" + intro + "\n\n" + table
     start = text.find("\n## Benchmark\n")
     if start < 0:
         text = text.rstrip("\n") + "\n\n" + section
