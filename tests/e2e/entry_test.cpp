@@ -15,6 +15,7 @@ TEST(Entry, NoArgumentsReportsBothRequiredOptions) {
 }
 
 TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
   struct Case {
     std::string argv0;
     std::string message;

@@ -3,8 +3,9 @@
 // The program is JWTMINT_BIN from the environment, else the one this build
 // made; JWTMINT_LAUNCHER, when set, is a command that starts it (such as an
 // emulator). Every run gets a cleaned environment with TMPDIR in a folder of
-// the test's own, standard input from /dev/null unless given, and its
-// standard output on a pipe, or on a pseudo-terminal of a set size.
+// the test's own (launched runs keep the harness's TMPDIR), standard input
+// from /dev/null unless given, and its standard output on a pipe, or on a
+// pseudo-terminal of a set size.
 #pragma once
 
 #include <map>
@@ -57,6 +58,10 @@ class TempDir {
 
 std::string ProgramPath();
 const std::string& SourceDir();
+
+// The program under test is a Windows program (a ".exe", run by the
+// launcher). Cases that cannot hold there skip with GTEST_SKIP.
+bool TargetIsWindows();
 
 // Runs the program with the arguments. Each run has its own TMPDIR unless
 // the options give one.

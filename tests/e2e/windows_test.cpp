@@ -1,0 +1,166 @@
+// Cases of the Windows program only: command names from Windows paths, the
+// system's splitting of the command line, the ANSI code page of a process
+// without a console, and tokens that verify elsewhere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path as the Windows program sees it: the emulator maps the root to Z:.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + fs::absolute(path).string();
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+// A Windows helper built beside the program that starts it with a command
+// line of the test's own making, element 0 included.
+std::string SpawnPath() {
+  if (const char* spawn = std::getenv("JWTMINT_SPAWN"); spawn && *spawn) return spawn;
+  return (fs::path(ProgramPath()).parent_path() / "tests" / "spawn.exe").string();
+}
+
+Result RunWithCommandLine(const std::string& command_line, RunOptions options = {}) {
+  options.program = SpawnPath();
+  options.env["JWTMINT_SPAWN_PROGRAM"] = WindowsPath(ProgramPath());
+  options.env["JWTMINT_SPAWN_COMMAND_LINE"] = command_line;
+  return RunProgram({}, options);
+}
+
+std::string UsageLine(const std::string& name) {
+  return "\r\nUsage:\r\n  " + name + " [options]\r\n";
+}
+
+// The claims of the token printed, as python3-jwt verifies and decodes them.
+std::string VerifiedClaims(const Result& r, std::size_t key_size, const std::string& alg) {
+  std::string token = r.out;
+  if (token.size() >= 2 && token.compare(token.size() - 2, 2, "\r\n") == 0)
+    token.resize(token.size() - 2);
+  return VerifyWithPyJwt(token, KeyBytes(key_size), alg);
+}
+
+class WindowsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TargetIsWindows()) GTEST_SKIP() << "the program under test is no Windows program";
+  }
+};
+
+TEST_F(WindowsProgram, ACopyUnderAnotherNameIsNamedAfterItsFile) {
+  TempDir dir;
+  fs::create_directories(dir.path() + "/my.tools");
+  const std::string copy = dir.path() + "/my.tools/jwt mint.v1.exe";
+  fs::copy_file(ProgramPath(), copy);
+  RunOptions by_unix_path;
+  by_unix_path.program = copy;
+  RunOptions by_drive_path;
+  by_drive_path.program = WindowsPath(copy);
+  for (const RunOptions& options : {by_unix_path, by_drive_path}) {
+    const Result r = RunProgram({"-h"}, options);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_NE(r.out.find(UsageLine("jwtmint.v1")), std::string::npos) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+TEST_F(WindowsProgram, CommandNameComesFromElement0ByWindowsPathRules) {
+  struct Case {
+    std::string element0;
+    std::string name;
+  };
+  const Case cases[] = {
+      {R"("Z:\tmp\my.tools\jwt mint.v1.exe")", "jwtmint.v1"},
+      {"Z:/tools/jwtmint.EXE", "jwtmint"},
+      {"C:jwtmint.exe", "jwtmint"},
+      {"jwtmint", "jwtmint"},
+      {R"(\\server\share\jwt.mint.tool.exe)", "jwt.mint.tool"},
+      {R"("C:\Program Files\Jwt Mint")", "JwtMint"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithCommandLine(c.element0 + " -h");
+    EXPECT_EQ(r.status, 0) << c.element0 << "\n" << Show(r);
+    EXPECT_NE(r.out.find(UsageLine(c.name)), std::string::npos) << c.element0 << "\n" << Show(r);
+  }
+}
+
+TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
+  struct Case {
+    std::string element0;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"C:", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"("C:\tools\  .exe")",
+       "An alias cannot be null, empty, or consist entirely of whitespace."},
+      // A no-break space, written in the ANSI code page of a process without a console.
+      {"C:\\tools\\jwt\xc2\xa0mint.exe",
+       "Alias cannot contain whitespace: \"jwt\xa0mint\" (Parameter 'alias')"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithCommandLine(c.element0 + " --sub a --key " + KeyText(64));
+    EXPECT_EQ(r.status, 70) << Show(r);
+    EXPECT_EQ(r.out, "") << Show(r);
+    EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
+    EXPECT_NE(r.err.find(c.message + "\r\n"), std::string::npos) << Show(r);
+  }
+}
+
+TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
+  // Backslashes escape only quotes; quotes group and are removed; tabs
+  // separate; nothing is expanded.
+  const std::string tail =
+      R"(a\"b "c d\\" e\\f "" "g"h" i" \\\"j k*? %PATH% )" + std::string("l\tm");
+  const std::string expected[] = {R"(a"b)", R"(c d\)", R"(e\\f)", "",  R"(gh i)",
+                                  R"(\"j)", "k*?",     "%PATH%",  "l", "m"};
+  const Result r = RunWithCommandLine("jwtmint.exe --sub s --key " + KeyText(64) + " " + tail);
+  std::string err;
+  for (const auto& argument : expected) {
+    err += "Unrecognized command or argument '" + argument + "'.\r\n";
+  }
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.err, err + "\r\n") << Show(r);
+}
+
+TEST_F(WindowsProgram, TextIsWrittenInTheAnsiCodePageWithoutAConsole) {
+  // Through the emulator's launcher, in UTF-8 on the way in.
+  const Result r =
+      RunProgram({"--sub", "s", "--key", KeyText(64), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"});
+  EXPECT_EQ(r.status, 1) << Show(r);
+  // Windows-1252: e-acute and the euro sign; the emoji has no place in it.
+  EXPECT_EQ(r.err, "Unrecognized command or argument '\xe9\x80?\?'.\r\n\r\n") << Show(r);
+}
+
+TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
+  struct Case {
+    std::string argument;  // as written on the command line
+    std::string sub;       // the claim as JSON text
+    std::string alg;
+    std::size_t key_size;
+  };
+  const Case cases[] = {
+      {R"("a \"quoted\" subject\\")", R"("a \"quoted\" subject\\")", "HS256", 32},
+      {R"(C:\Users\alice\)", R"("C:\\Users\\alice\\")", "HS384", 48},
+      {"\"caf\xc3\xa9 \xe2\x82\xac\"", "\"caf\xc3\xa9 \xe2\x82\xac\"", "HS512", 64},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithCommandLine("jwtmint.exe --sub " + c.argument + " --alg " + c.alg +
+                                        " --key " + KeyText(c.key_size));
+    ASSERT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    const std::string claims = VerifiedClaims(r, c.key_size, c.alg);
+    EXPECT_NE(claims.find("\"sub\": " + c.sub), std::string::npos) << claims << "\n" << Show(r);
+    EXPECT_NE(claims.find("\"aud\": \"Kelvane\""), std::string::npos) << claims;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
