@@ -11,4 +11,9 @@ if(JWTMINT_SANITIZE)
   target_compile_options(jwtmint_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(jwtmint_flags INTERFACE -fsanitize=address,undefined)
+  # GCC's flow analysis under the sanitizers reports uninitialised reads
+  # inside std::variant that cannot happen.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(jwtmint_flags INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()

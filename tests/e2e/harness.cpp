@@ -268,29 +268,17 @@ std::string HelpText() {
 
 std::string Base64(const std::string& bytes) {
   static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto byte = [&](std::size_t i) -> unsigned {
+    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u;
+  };
   std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const unsigned v = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
+    const std::size_t left = bytes.size() - i;
     out += alphabet[v >> 18];
     out += alphabet[(v >> 12) & 63];
-    out += alphabet[(v >> 6) & 63];
-    out += alphabet[v & 63];
-  }
-  if (i + 1 == bytes.size()) {
-    const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-    out += alphabet[v >> 18];
-    out += alphabet[(v >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == bytes.size()) {
-    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8);
-    out += alphabet[v >> 18];
-    out += alphabet[(v >> 12) & 63];
-    out += alphabet[(v >> 6) & 63];
-    out += '=';
+    out += left > 1 ? alphabet[(v >> 6) & 63] : '=';
+    out += left > 2 ? alphabet[v & 63] : '=';
   }
   return out;
 }
@@ -351,12 +339,14 @@ std::string VerifyWithPyJwt(const std::string& token, const std::string& key_byt
   // PATH may not.
   static const char* script = R"PY(
 import json, sys, jwt
+from jwt import api_jws
 from jwt.algorithms import HMACAlgorithm
 token, alg = sys.argv[1], sys.argv[2]
 key = sys.stdin.buffer.read()
 hashes = {"256": HMACAlgorithm.SHA256, "384": HMACAlgorithm.SHA384, "512": HMACAlgorithm.SHA512}
 api = jwt.PyJWT()
-jws = api._jws
+# Newer releases give each PyJWT its own PyJWS; older ones share one.
+jws = getattr(api, "_jws", None) or api_jws._jws_global_obj
 if alg not in jws._algorithms:
     jws.register_algorithm(alg, HMACAlgorithm(hashes[alg[-3:]]))
 try:

@@ -1,0 +1,114 @@
+#include "token/json.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace jwtmint::token {
+namespace {
+
+struct Range {
+  char16_t first;
+  char16_t last;
+};
+
+constexpr Range kEscapedRanges[] = {
+#include "token/json_escape_ranges.inc"
+};
+
+bool InEscapedRange(char16_t c) {
+  const Range* end = std::end(kEscapedRanges);
+  const Range* it =
+      std::upper_bound(std::begin(kEscapedRanges), end, c,
+                       [](char16_t value, const Range& r) { return value < r.first; });
+  return it != std::begin(kEscapedRanges) && c <= std::prev(it)->last;
+}
+
+void AppendEscape(std::string& out, char16_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+}
+
+void AppendUtf8(std::string& out, char16_t c) {
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+std::string EscapeJsonString(TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    switch (c) {
+      case u'"':
+        out += "\\\"";
+        continue;
+      case u'\\':
+        out += "\\\\";
+        continue;
+      case u'\b':
+        out += "\\b";
+        continue;
+      case u'\t':
+        out += "\\t";
+        continue;
+      case u'\n':
+        out += "\\n";
+        continue;
+      case u'\f':
+        out += "\\f";
+        continue;
+      case u'\r':
+        out += "\\r";
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      AppendEscape(out, c);
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendEscape(out, c);
+      AppendEscape(out, text[++i]);
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      AppendEscape(out, 0xFFFD);
+    } else if (c == 0xFEFF || InEscapedRange(c)) {
+      AppendEscape(out, c);
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+void JsonObject::AddName(TextView name) {
+  if (text_.size() > 1) text_ += ',';
+  text_ += '"';
+  text_ += EscapeJsonString(name);
+  text_ += "\":";
+}
+
+void JsonObject::AddString(TextView name, TextView value) {
+  AddName(name);
+  text_ += '"';
+  text_ += EscapeJsonString(value);
+  text_ += '"';
+}
+
+void JsonObject::AddInteger(TextView name, std::int64_t value) {
+  AddName(name);
+  text_ += ToUtf8(ToText(value));
+}
+
+}  // namespace jwtmint::token
