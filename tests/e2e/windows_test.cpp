@@ -150,6 +150,9 @@ TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
       {R"("a \"quoted\" subject\\")", R"("a \"quoted\" subject\\")", "HS256", 32},
       {R"(C:\Users\alice\)", R"("C:\\Users\\alice\\")", "HS384", 48},
       {"\"caf\xc3\xa9 \xe2\x82\xac\"", "\"caf\xc3\xa9 \xe2\x82\xac\"", "HS512", 64},
+      // U+00A0, U+200B, U+1F600 and a tab.
+      {"\"\xc2\xa0\xe2\x80\x8b\xf0\x9f\x98\x80\t\"", "\"\xc2\xa0\xe2\x80\x8b\xf0\x9f\x98\x80\\t\"",
+       "HS512", 64},
   };
   for (const auto& c : cases) {
     const Result r = RunWithCommandLine("jwtmint.exe --sub " + c.argument + " --alg " + c.alg +
