@@ -1,51 +1,196 @@
 #include "cli/reader.hpp"
 
-namespace jwtmint::cli {
+#include <algorithm>
+#include <utility>
+#include <variant>
 
-// Minimal reading: names and values as separate arguments only.
+#include "cli/response_file.hpp"
+
+namespace jwtmint::cli {
+namespace {
+
+// The file-name part by Windows path rules: after the last "\" or "/", else
+// after a leading drive such as "C:".
+TextView FileNamePart(TextView path) {
+  const auto separator = path.find_last_of(u"\\/");
+  if (separator != TextView::npos) return path.substr(separator + 1);
+  if (path.size() >= 2 && path[1] == u':' &&
+      ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'))) {
+    return path.substr(2);
+  }
+  return path;
+}
+
+// "[name]" or "[name:value]": at least three characters, the second neither
+// "]" nor ":".
+bool IsDirective(TextView argument) {
+  return argument.size() >= 3 && argument.front() == u'[' && argument.back() == u']' &&
+         argument[1] != u']' && argument[1] != u':';
+}
+
+Directive MakeDirective(TextView argument) {
+  const TextView inner = argument.substr(1, argument.size() - 2);
+  const auto colon = inner.find(u':');
+  if (colon == TextView::npos) return {Text(inner), std::nullopt};
+  return {Text(inner.substr(0, colon)), Text(inner.substr(colon + 1))};
+}
+
+bool IsResponseFileArgument(TextView argument) {
+  return argument.size() >= 2 && argument[0] == u'@';
+}
+
+Text DefaultText(const Value& value) {
+  if (const auto* text = std::get_if<Text>(&value)) return *text;
+  return ToText(std::get<std::int32_t>(value));
+}
+
+// Reads the arguments after the directives, one item at a time.
+class Reader {
+ public:
+  Reader(const Command& command, ParsedCommandLine& parsed) : command_(command), parsed_(parsed) {}
+
+  void ReadArgument(const Text& argument) {
+    if (!after_double_dash_ && IsResponseFileArgument(argument)) {
+      ResponseFileWords file = ReadResponseFile(argument.substr(1));
+      if (file.error) {
+        parsed_.errors.push_back({std::move(*file.error), ErrorItem::Nothing, 0});
+        return;
+      }
+      for (Text& word : file.words) ReadWord(std::move(word));
+      return;
+    }
+    ReadWord(argument);
+  }
+
+ private:
+  void ReadWord(Text word) {
+    if (after_double_dash_) return Plain(std::move(word));
+    if (word == u"--") {
+      after_double_dash_ = true;
+      waiting_.reset();
+      parsed_.tokens.push_back({std::move(word), TokenKind::DoubleDash, 0});
+      return;
+    }
+    if (const auto option = command_.FindAlias(word)) {
+      if (waiting_) return Plain(std::move(word));
+      return TakeOption(*option, std::move(word));
+    }
+    if (word == command_.Name()) return Plain(std::move(word));
+    if (ReadJoined(word)) return;
+    if (!waiting_ && IsBundle(word)) return ReadBundle(word);
+    Plain(std::move(word));
+  }
+
+  // "--sub=x", "-s:x": the part before the first ":" or "=" names an option.
+  bool ReadJoined(const Text& word) {
+    const auto separator =
+        std::find_if(word.begin(), word.end(), [](char16_t c) { return c == u':' || c == u'='; });
+    if (separator == word.end()) return false;
+    const auto at = static_cast<std::size_t>(separator - word.begin());
+    const auto option = command_.FindAlias(TextView(word).substr(0, at));
+    if (!option) return false;
+    TakeOption(*option, word.substr(0, at));
+    // An empty rest leaves the option waiting for a value.
+    if (at + 1 < word.size()) Plain(word.substr(at + 1));
+    return true;
+  }
+
+  static bool IsBundle(TextView word) {
+    return word.size() >= 3 && word[0] == u'-' && word[1] != u'-' && word[2] != u':' &&
+           word[2] != u'=';
+  }
+
+  // "-hk KEY", "-sVALUE", "-s=VALUE": one-letter names after one "-"; a
+  // value-taking letter takes the rest of the argument as its value.
+  void ReadBundle(const Text& word) {
+    bool taken = false;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+      const char16_t c = word[i];
+      if (c == u':' || c == u'=') return Plain(word.substr(i + 1));
+      const Text name{u'-', c};
+      const auto option = command_.FindAlias(name);
+      if (!option) return Plain(taken ? word.substr(i) : word);
+      TakeOption(*option, name);
+      taken = true;
+      if (command_.Options()[*option].TakesValue() && i + 1 < word.size()) {
+        std::size_t rest = i + 1;
+        if (word[rest] == u':' || word[rest] == u'=') ++rest;
+        return Plain(word.substr(rest));
+      }
+    }
+  }
+
+  void TakeOption(std::size_t option, Text spelling) {
+    std::size_t entry = 0;
+    while (entry < parsed_.entries.size() && parsed_.entries[entry].option != option) ++entry;
+    if (entry == parsed_.entries.size()) parsed_.entries.push_back({option, spelling, {}, false});
+    parsed_.tokens.push_back({std::move(spelling), TokenKind::Option, entry});
+
+    const Option& o = command_.Options()[option];
+    if (o.Role() == OptionRole::Help) parsed_.help_read = true;
+    if (o.Role() == OptionRole::Version) parsed_.version_read = true;
+    waiting_.reset();
+    if (o.TakesValue()) waiting_ = entry;
+  }
+
+  // A plain argument: the waiting option's value, or unmatched.
+  void Plain(Text text) {
+    if (waiting_) {
+      parsed_.entries[*waiting_].values.push_back(text);
+      parsed_.tokens.push_back({std::move(text), TokenKind::OptionValue, *waiting_});
+      waiting_.reset();
+      return;
+    }
+    parsed_.unmatched.push_back(text);
+    parsed_.tokens.push_back({std::move(text), TokenKind::Unmatched, 0});
+  }
+
+  const Command& command_;
+  ParsedCommandLine& parsed_;
+  bool after_double_dash_ = false;
+  // The entry of a value-taking option with nothing read after it yet.
+  std::optional<std::size_t> waiting_;
+};
+
+}  // namespace
+
 ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>& arguments,
-                                const ReadSettings&) {
+                                const ReadSettings& settings) {
   ParsedCommandLine parsed;
   parsed.command_text = command.Name();
-  std::optional<std::size_t> waiting;
-  for (const Text& argument : arguments) {
-    const auto option = command.FindAlias(argument);
-    if (option && !waiting) {
-      const Option& o = command.Options()[*option];
-      if (o.Role() == OptionRole::Help) parsed.help_read = true;
-      if (o.Role() == OptionRole::Version) parsed.version_read = true;
-      std::size_t entry = parsed.entries.size();
-      for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
-        if (parsed.entries[i].option == *option) entry = i;
-      }
-      if (entry == parsed.entries.size()) parsed.entries.push_back({*option, argument, {}, false});
-      parsed.tokens.push_back({argument, TokenKind::Option, entry});
-      if (o.TakesValue()) waiting = entry;
-      continue;
+
+  std::size_t next = 0;
+  bool directives = true;
+  if (!arguments.empty()) {
+    const Text& head = arguments.front();
+    const bool exact = head == command.Name();
+    if (exact || FileNamePart(head) == command.Name() ||
+        (settings.extra_head && head == *settings.extra_head)) {
+      parsed.command_text = head;
+      next = 1;
+      // Directives may follow the command only when it was given by its name.
+      directives = exact;
     }
-    if (waiting) {
-      parsed.entries[*waiting].values.push_back(argument);
-      parsed.tokens.push_back({argument, TokenKind::OptionValue, *waiting});
-      waiting.reset();
-      continue;
-    }
-    parsed.unmatched.push_back(argument);
-    parsed.tokens.push_back({argument, TokenKind::Unmatched, 0});
   }
+  if (directives) {
+    for (; next < arguments.size() && IsDirective(arguments[next]); ++next) {
+      parsed.directives.push_back(MakeDirective(arguments[next]));
+    }
+  }
+
+  Reader reader(command, parsed);
+  for (; next < arguments.size(); ++next) reader.ReadArgument(arguments[next]);
+
   if (!parsed.help_read) {
     for (std::size_t i = 0; i < command.Options().size(); ++i) {
-      const Option& o = command.Options()[i];
-      if (o.Default() && parsed.EntryOf(i) == nullptr) {
-        Text text = std::holds_alternative<Text>(*o.Default())
-                        ? std::get<Text>(*o.Default())
-                        : ToText(std::get<std::int32_t>(*o.Default()));
-        parsed.entries.push_back({i, o.Aliases().front(), {std::move(text)}, true});
+      const Option& option = command.Options()[i];
+      if (option.Default() && parsed.EntryOf(i) == nullptr) {
+        parsed.entries.push_back(
+            {i, option.Aliases().front(), {DefaultText(*option.Default())}, true});
       }
     }
   }
   return parsed;
 }
-
-std::vector<Text> SplitWords(TextView) { return {}; }
 
 }  // namespace jwtmint::cli

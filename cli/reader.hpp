@@ -17,10 +17,32 @@ struct ReadSettings {
   std::optional<Text> extra_head;
 };
 
+// Reads the arguments (without the program's path) against the command with
+// its help and version options. A first argument whose file-name part is the
+// command's name stands for the command; directives ("[name]", "[name:value]")
+// may follow only when it was the bare name, or lead the list without it.
+// Each further argument is read by the first rule that applies:
+//   after "--"             every argument is plain
+//   "@path"                replaced by the file's words (also as a value)
+//   a known name           an option, or the waiting option's value
+//   "--sub=x", "-s:x"      the option and its value ("--sub=" waits for one)
+//   "-hk", "-sX"           a bundle of one-letter names
+//   anything else          the waiting option's value, or unmatched
+// Options with a default that were not given get a defaulted entry, unless
+// help was read. Tokens list what each item after the directives became
+// (the head argument is not one of them; command_text holds it).
 ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>& arguments,
                                 const ReadSettings& settings = {});
 
-// Splits one line of a response file into words, with double quotes.
+// Splits one line of a response file into words. Blanks separate words; a
+// word that starts with a double quote runs to the next quote and may be
+// empty, and is dropped when that quote is missing; a quote inside a word
+// opens or closes a stretch where blanks are kept. Quotes are removed, and
+// there is no escape character:
+//   a "b c" d   -> a | b c | d
+//   x"y z"w     -> xy zw
+//   "ab"cd      -> ab | cd
+//   a "open     -> a
 std::vector<Text> SplitWords(TextView line);
 
 }  // namespace jwtmint::cli

@@ -1,0 +1,190 @@
+#include "cli/response_file.hpp"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "cli/reader.hpp"
+#include "platform/files.hpp"
+
+namespace jwtmint::cli {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+unsigned Byte(std::string_view bytes, std::size_t i) {
+  return static_cast<unsigned char>(bytes[i]);
+}
+
+Text DecodeUtf16(std::string_view bytes, bool big_endian) {
+  Text out;
+  out.reserve(bytes.size() / 2 + 1);
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const unsigned high = big_endian ? Byte(bytes, i) : Byte(bytes, i + 1);
+    const unsigned low = big_endian ? Byte(bytes, i + 1) : Byte(bytes, i);
+    out.push_back(static_cast<char16_t>((high << 8) | low));
+  }
+  if (i < bytes.size()) out.push_back(kReplacement);  // half a unit at the end
+  return out;
+}
+
+Text DecodeUtf32(std::string_view bytes, bool big_endian) {
+  Text out;
+  out.reserve(bytes.size() / 4 + 1);
+  std::size_t i = 0;
+  for (; i + 3 < bytes.size(); i += 4) {
+    char32_t cp = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t at = big_endian ? i + k : i + 3 - k;
+      cp = (cp << 8) | Byte(bytes, at);
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(kReplacement);
+    } else if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  if (i < bytes.size()) out.push_back(kReplacement);  // part of a unit at the end
+  return out;
+}
+
+void SplitWordsInto(TextView line, std::vector<Text>& words) {
+  const std::size_t size = line.size();
+  std::size_t i = 0;
+  while (i < size) {
+    if (IsWhiteSpace(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == u'"') {
+      // A quoted word runs to the next quote; without one it is dropped.
+      const std::size_t close = line.find(u'"', i + 1);
+      if (close == TextView::npos) return;
+      words.emplace_back(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+      continue;
+    }
+    // A word: quotes open and close stretches that keep white space.
+    Text word;
+    bool in_quotes = false;
+    while (i < size) {
+      if (line[i] == u'"') {
+        in_quotes = !in_quotes;
+        ++i;
+        continue;
+      }
+      if (!in_quotes && IsWhiteSpace(line[i])) break;
+      std::size_t end = i + 1;
+      while (end < size && line[end] != u'"' && (in_quotes || !IsWhiteSpace(line[end]))) ++end;
+      word.append(line.substr(i, end - i));
+      i = end;
+    }
+    words.push_back(std::move(word));
+  }
+}
+
+bool IsResponseFileWord(TextView word) { return word.size() >= 2 && word[0] == u'@'; }
+
+Text NotFound(const Text& path) { return u"Response file not found '" + path + u"'."; }
+
+Text ReadError(const Text& path, const Text& message) {
+  return u"Error reading response file '" + path + u"': " + message;
+}
+
+// One file being expanded: its words and the next one to take.
+struct Frame {
+  std::vector<Text> words;
+  std::size_t next = 0;
+  std::string identity;
+};
+
+}  // namespace
+
+std::vector<Text> SplitWords(TextView line) {
+  std::vector<Text> words;
+  SplitWordsInto(line, words);
+  return words;
+}
+
+Text DecodeResponseText(std::string_view bytes) {
+  const auto starts = [&](std::string_view mark) { return bytes.starts_with(mark); };
+  using namespace std::string_view_literals;
+  // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
+  if (starts("\xEF\xBB\xBF"sv)) return FromUtf8(bytes.substr(3));
+  if (starts("\xFF\xFE\x00\x00"sv)) return DecodeUtf32(bytes.substr(4), false);
+  if (starts("\x00\x00\xFE\xFF"sv)) return DecodeUtf32(bytes.substr(4), true);
+  if (starts("\xFF\xFE"sv)) return DecodeUtf16(bytes.substr(2), false);
+  if (starts("\xFE\xFF"sv)) return DecodeUtf16(bytes.substr(2), true);
+  return FromUtf8(bytes);
+}
+
+void AppendResponseWords(TextView text, std::vector<Text>& words) {
+  std::size_t start = 0;
+  const std::size_t size = text.size();
+  for (;;) {
+    std::size_t end = start;
+    while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+    const TextView line = TrimWhiteSpace(text.substr(start, end - start));
+    if (!line.empty() && line.front() != u'#') SplitWordsInto(line, words);
+    if (end == size) break;
+    start = end + ((text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ? 2 : 1);
+  }
+}
+
+ResponseFileWords ReadResponseFile(const Text& path) {
+  ResponseFileWords result;
+  // Files are expanded with an explicit stack, so deep nesting costs no
+  // call depth; a file already on the stack would loop.
+  std::vector<Frame> stack;
+  std::unordered_set<std::string> open_files;  // identities of the files on the stack
+  const auto open = [&](const Text& file) -> bool {
+    platform::FileContents contents = platform::ReadWholeFile(file);
+    if (contents.status == platform::ReadStatus::NotFound) {
+      result.error = NotFound(path);
+      return false;
+    }
+    if (contents.status != platform::ReadStatus::Ok) {
+      result.error = ReadError(path, contents.message);
+      return false;
+    }
+    if (!contents.identity.empty() && !open_files.insert(contents.identity).second) {
+      result.error = ReadError(path, u"The response file '" + file + u"' refers to itself.");
+      return false;
+    }
+    Frame frame;
+    frame.identity = std::move(contents.identity);
+    const Text text = DecodeResponseText(contents.bytes);
+    contents.bytes = std::string();
+    AppendResponseWords(text, frame.words);
+    stack.push_back(std::move(frame));
+    return true;
+  };
+
+  if (!open(path)) return result;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.words.size()) {
+      open_files.erase(top.identity);
+      stack.pop_back();
+      continue;
+    }
+    Text word = std::move(top.words[top.next++]);
+    if (IsResponseFileWord(word)) {
+      const Text nested = word.substr(1);
+      if (!open(nested)) {
+        result.words.clear();
+        return result;
+      }
+    } else {
+      result.words.push_back(std::move(word));
+    }
+  }
+  return result;
+}
+
+}  // namespace jwtmint::cli

@@ -1,0 +1,173 @@
+// How the command line is read, as the error report and the token show it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+const std::string kRequiredSub = "Option '--sub' is required.\r\n";
+const std::string kRequiredKey = "Option '--key' is required.\r\n";
+
+std::string Unrecognized(const std::string& argument) {
+  return "Unrecognized command or argument '" + argument + "'.\r\n";
+}
+
+TEST(Syntax, ReadingDecidesTheErrorReport) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      // "-s" with the letter k is the subject "k".
+      {{"-sk"}, kRequiredKey + "\r\n"},
+      // A name right after a value-taking option is its value.
+      {{"--key", "--sub"}, kRequiredSub + "\r\n"},
+      {{"--sub", "--help"}, kRequiredKey + "\r\n"},
+      {{"-kh"}, kRequiredSub + "\r\n"},
+      {{"--SUB", "x", "-k", "K"},
+       kRequiredSub + Unrecognized("--SUB") + Unrecognized("x") + "\r\n"},
+      {{"-s", "x", "-k", "K", "y", "5"}, Unrecognized("y") + Unrecognized("5") + "\r\n"},
+      {{"jwtmint", "-s", "x", "-k", "K", "jwtmint"}, Unrecognized("jwtmint") + "\r\n"},
+      {{"-s", "x", "-k", "K", "[parse]"}, Unrecognized("[parse]") + "\r\n"},
+      {{"-s", "x", "-k", "K", "--", "-h", "--"}, Unrecognized("-h") + Unrecognized("--") + "\r\n"},
+      {{"-s", "x", "-k", "K", "-xyz", "-x=1"},
+       Unrecognized("-xyz") + Unrecognized("-x=1") + "\r\n"},
+      {{"-s", "x", "-k", "K", "@"}, Unrecognized("@") + "\r\n"},
+      // A subject starting with "@" as an argument of its own names a
+      // response file; nothing was read in its place, so "-k" is the value.
+      {{"--sub", "@me", "-k", "K"},
+       "Response file not found 'me'.\r\n" + kRequiredKey + Unrecognized("K") + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err, c.err) << Show(r);
+  }
+}
+
+TEST(Syntax, HelpIsReadAloneOrInABundle) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-s", "x", "-k", "K", "-h?"}, {"-hk", "K", "nothing"}, {"/?"}, {"--help=x"}}) {
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+// The payload's "sub" and "iss", when the run printed a token that verifies.
+std::string SubjectAndIssuer(const Result& r) {
+  if (r.status != 0 || r.err != "" || r.out.size() < 2 || r.out.substr(r.out.size() - 2) != "\r\n")
+    return "no token: " + Show(r);
+  const std::string token = r.out.substr(0, r.out.size() - 2);
+  const std::vector<std::string> parts = TokenParts(token);
+  if (parts.size() != 3) return "no token: " + Show(r);
+  const std::string verified = VerifyWithPyJwt(token, KeyBytes(64), "HS512");
+  if (verified.rfind("ERROR", 0) == 0) return verified;
+  const std::string payload = Base64UrlDecode(parts[1]);
+  const auto member = [&](const std::string& name) {
+    const std::string head = "\"" + name + "\":\"";
+    const std::size_t at = payload.find(head);
+    if (at == std::string::npos) return std::string("?");
+    const std::size_t start = at + head.size();
+    return payload.substr(start, payload.find('"', start) - start);
+  };
+  return member("sub") + " " + member("iss");
+}
+
+TEST(Syntax, TokenShowsTheValuesRead) {
+  const std::string key = KeyText(64);
+  struct Case {
+    std::vector<std::string> args;
+    std::string sub_iss;
+  };
+  const Case cases[] = {
+      {{"-sVALUE", "-k" + key}, "VALUE VALUE"},
+      {{"--sub=x", "--key", key}, "x x"},
+      {{"--sub:x", "--key=" + key}, "x x"},
+      {{"-s:x", "-k=" + key}, "x x"},
+      {{"--sub=@me", "-k", key}, "@me @me"},
+      {{"-s@me", "-k", key}, "@me @me"},
+      {{"jwtmint", "-s", "x", "-k", key}, "x x"},
+      {{"--iss", "--sub", "--sub", "-s", "-k", key}, "-s --sub"},
+      {{"--iss=", "-k", "-k", key, "-s", "x"}, "x -k"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args);
+    EXPECT_EQ(SubjectAndIssuer(r), c.sub_iss) << Show(r);
+  }
+}
+
+class SyntaxFiles : public ::testing::Test {
+ protected:
+  Result Run(const std::vector<std::string>& args) {
+    RunOptions options;
+    options.cwd = dir_.path();
+    return RunProgram(args, options);
+  }
+  TempDir dir_;
+};
+
+TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
+  dir_.Write("args.rsp", "# subject and key\r\n  -s x\r\n-k K\ry \"two words\"\n\"dropped");
+  // UTF-16 LE with its byte-order mark.
+  dir_.Write("wide.rsp", std::string("\xff\xfe-\0s\0 \0x\0\n\0\xfc\0", 14));
+  std::filesystem::create_directory(dir_.path() + "/sub");
+  dir_.Write("sub/outer.rsp", "@sub/inner.rsp -k K");
+  dir_.Write("sub/inner.rsp", "-s x z");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"@args.rsp"}, Unrecognized("y") + Unrecognized("two words") + "\r\n"},
+      {{"@wide.rsp", "-k", "K"}, Unrecognized("\xc3\xbc") + "\r\n"},
+      {{"@sub/outer.rsp"}, Unrecognized("z") + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err, c.err) << Show(r);
+  }
+}
+
+TEST_F(SyntaxFiles, ResponseFileHoldsTheKey) {
+  dir_.Write("key.rsp", "# the signing key\n--key " + KeyText(64) + "\n");
+  dir_.Write("both.rsp", "\xef\xbb\xbf-s \"a b\"\r\n@key.rsp\r\n");
+  EXPECT_EQ(SubjectAndIssuer(Run({"-s", "x", "@key.rsp"})), "x x");
+  EXPECT_EQ(SubjectAndIssuer(Run({"@both.rsp"})), "a b a b");
+}
+
+TEST_F(SyntaxFiles, ResponseFileFailuresNameTheOuterFile) {
+  std::filesystem::create_directory(dir_.path() + "/folder");
+  dir_.Write("outer.rsp", "-s x -k K\n@gone.rsp");
+  dir_.Write("self.rsp", "-s x @self.rsp");
+  dir_.Write("a.rsp", "@b.rsp");
+  dir_.Write("b.rsp", "-k K @a.rsp");
+  const std::string folder = std::strerror(EISDIR);
+  struct Case {
+    std::string argument;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"@nope.rsp", "Response file not found 'nope.rsp'."},
+      {"@outer.rsp", "Response file not found 'outer.rsp'."},
+      {"@folder", "Error reading response file 'folder': " + folder},
+      {"@self.rsp",
+       "Error reading response file 'self.rsp': The response file 'self.rsp' refers to itself."},
+      {"@a.rsp",
+       "Error reading response file 'a.rsp': The response file 'a.rsp' refers to itself."},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run({c.argument});
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err, c.error + "\r\n" + kRequiredSub + kRequiredKey + "\r\n") << Show(r);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
