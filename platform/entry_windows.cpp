@@ -1,6 +1,6 @@
 // The wide-character start-up (-municode) enters at wmain. The program's
-// entry is main, which takes its command line from the system (see
-// StartProcess), so the start-up's own arguments are not passed on.
+// entry is main; it is handed no arguments, so that StartProcess reads the
+// command line from the system.
 int ProgramEntry(int argc, char** argv) __asm__("main");
 
 extern "C" int wmain(int, wchar_t**);

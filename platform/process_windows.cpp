@@ -18,16 +18,22 @@ constexpr std::int64_t kFileTimeEpochTicks = 504'911'232'000'000'000;
 
 }  // namespace
 
-// The start-up's own arguments are not used: the system's command line is
-// split by the system's standard rules, with element 0 as it was written.
-void StartProcess(int, char**) {
+// The entry is handed no arguments (see entry_windows.cpp): the system's
+// command line is split by the system's standard rules, element 0 as it
+// was written. Arguments that are handed over are taken as UTF-8.
+void StartProcess(int argc, char** argv) {
   auto& record = Record();
   record.clear();
+  if (argc > 0 && argv != nullptr) {
+    for (int i = 0; i < argc; ++i) record.push_back(FromUtf8(argv[i] != nullptr ? argv[i] : ""));
+    return;
+  }
   int count = 0;
   wchar_t** elements = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (elements != nullptr) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
       record.push_back(windows::FromWide(elements[i], ::wcslen(elements[i])));
+    }
     ::LocalFree(elements);
   }
   if (record.empty()) record.emplace_back();

@@ -139,6 +139,48 @@ TEST_F(WindowsProgram, TextIsWrittenInTheAnsiCodePageWithoutAConsole) {
   EXPECT_EQ(r.err, "Unrecognized command or argument '\xe9\x80?\?'.\r\n\r\n") << Show(r);
 }
 
+TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
+  TempDir dir;
+  const std::string utf8 =
+      dir.Write("r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac.rsp", "-s x\n-k K \xc3\xbc");
+  const std::string utf16 =
+      dir.Write("wide.rsp", std::string("\xff\xfe-\0s\0 \0x\0\n\0\xfc\0", 14));
+  dir.Write("self.rsp", "-s x -k K @.\\SELF.RSP");
+  fs::create_directory(dir.path() + "/folder");
+  const std::string required = "Option '--sub' is required.\r\nOption '--key' is required.\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"@" + WindowsPath(utf8)}, "Unrecognized command or argument '\xfc'.\r\n\r\n"},
+      {{"@" + WindowsPath(utf16), "-k", "K"}, "Unrecognized command or argument '\xfc'.\r\n\r\n"},
+      {{"@" + WindowsPath(dir.path() + "/no/such.rsp")},
+       "Response file not found '" + WindowsPath(dir.path() + "/no/such.rsp") + "'.\r\n" +
+           required + "\r\n"},
+      // Another spelling of the same file.
+      {{"@self.rsp"},
+       "Error reading response file 'self.rsp': The response file '.\\SELF.RSP' refers to "
+       "itself.\r\n" +
+           required + "\r\n"},
+  };
+  RunOptions options;
+  options.cwd = dir.path();
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args, options);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err, c.err) << Show(r);
+  }
+
+  // A folder: the system's own message, on one line.
+  const Result r = RunProgram({"@folder"}, options);
+  const std::string head = "Error reading response file 'folder': ";
+  EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
+  const std::size_t end = r.err.find("\r\n");
+  EXPECT_GT(end, head.size()) << Show(r);
+  EXPECT_EQ(r.err.substr(end + 2), required + "\r\n") << Show(r);
+}
+
 TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
   struct Case {
     std::string argument;  // as written on the command line

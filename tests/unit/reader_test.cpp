@@ -1,18 +1,19 @@
 #include "cli/reader.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/command_definition.hpp"
 #include "cli/response_file.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 
 namespace jwtmint::cli {
@@ -368,9 +369,11 @@ TEST(ResponseText, DecodesByByteOrderMark) {
 class ResponseFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "reader-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    // A folder of the test's own: creating it fails when the name is taken.
+    std::random_device random;
+    do {
+      dir_ = std::filesystem::temp_directory_path() / ("reader-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir_));
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
@@ -483,7 +486,12 @@ TEST_F(ResponseFiles, FailuresReportTheOuterPathAndDropItsWords) {
   Write("b.rsp", "--key k @a.rsp");
   Write("c.rsp", "--sub x @d.rsp");
   Write("d.rsp", "@d.rsp");
+#ifdef _WIN32
+  // The system's own text for a folder opened as a file.
+  const std::string folder = ToUtf8(platform::ReadWholeFile(u"folder").message);
+#else
   const std::string folder = std::strerror(EISDIR);
+#endif
   struct Case {
     std::string argument;
     std::string error;
