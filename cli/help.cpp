@@ -1,17 +1,218 @@
 #include "cli/help.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <variant>
+
 #include "jwtmint/revision.hpp"
 
 namespace jwtmint::cli {
+namespace {
 
-std::vector<Text> Wrap(TextView text, long) { return {Text(text)}; }
+constexpr long long kUnlimited = 2147483647LL;
 
-Text HelpText(const Command& command, long) {
-  return u"Description:\r\n  " + command.Description() + u"\r\n\r\n";
+// A wrapping width below one character would never consume text; such
+// widths (windows narrower than six columns) wrap at one character.
+std::size_t WrapWidth(long long width) {
+  return width < 1 ? std::size_t{1} : static_cast<std::size_t>(width);
+}
+
+// Appends the lines of one piece that holds no line break.
+void WrapPiece(TextView piece, std::size_t width, std::vector<Text>& lines) {
+  if (piece.size() <= width) {
+    lines.emplace_back(piece);
+    return;
+  }
+  // last_space[i]: one past the last white-space character in piece[0, i],
+  // or 0 when there is none; so each line is found in constant time.
+  std::vector<std::size_t> last_space(piece.size());
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (IsWhiteSpace(piece[i])) seen = i + 1;
+    last_space[i] = seen;
+  }
+  std::size_t start = 0;
+  while (start < piece.size()) {
+    const std::size_t left = piece.size() - start;
+    if (left < width) {
+      lines.emplace_back(piece.substr(start));
+      break;
+    }
+    std::size_t end = last_space[start + width - 1];
+    if (end <= start) end = start + width;
+    lines.emplace_back(piece.substr(start, end - start));
+    start = end;
+  }
+}
+
+// Case-insensitive for ASCII letters, by character code otherwise.
+int CompareIgnoringCase(TextView a, TextView b) {
+  const auto fold = [](char16_t c) -> char16_t {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t x = fold(a[i]);
+    const char16_t y = fold(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+struct SplitAlias {
+  TextView prefix;
+  TextView body;
+};
+
+SplitAlias Split(TextView alias) {
+  std::size_t length = 0;
+  if (alias.starts_with(u"/")) {
+    length = 1;
+  } else if (alias.starts_with(u"--")) {
+    length = 2;
+  } else if (alias.starts_with(u"-")) {
+    length = 1;
+  }
+  return {alias.substr(0, length), alias.substr(length)};
+}
+
+// "-s, --sub <sub> (REQUIRED)": the aliases sorted by prefix and body, one
+// per body, then the value label and the required mark.
+Text FirstColumn(const Option& option) {
+  std::vector<SplitAlias> aliases;
+  for (const auto& alias : option.Aliases()) aliases.push_back(Split(alias));
+  std::stable_sort(aliases.begin(), aliases.end(), [](const SplitAlias& a, const SplitAlias& b) {
+    const int by_prefix = CompareIgnoringCase(a.prefix, b.prefix);
+    if (by_prefix != 0) return by_prefix < 0;
+    return CompareIgnoringCase(a.body, b.body) < 0;
+  });
+  Text column;
+  std::vector<TextView> shown;
+  for (const auto& alias : aliases) {
+    if (std::find(shown.begin(), shown.end(), alias.body) != shown.end()) continue;
+    shown.push_back(alias.body);
+    if (!column.empty()) column += u", ";
+    column += alias.prefix;
+    column += alias.body;
+  }
+  if (option.TakesValue()) column += u" <" + option.Name() + u">";
+  if (option.Required()) column += u" (REQUIRED)";
+  return column;
+}
+
+// The description and the default-value note, trimmed.
+Text SecondColumn(const Option& option) {
+  Text column = option.Description();
+  if (const auto& value = option.Default()) {
+    column += u" [default: ";
+    if (const auto* text = std::get_if<Text>(&*value)) {
+      column += *text;
+    } else {
+      column += ToText(std::get<std::int32_t>(*value));
+    }
+    column += u"]";
+  }
+  return Text(TrimWhiteSpace(column));
+}
+
+void AppendLine(Text& out, TextView line) {
+  out += line;
+  out += u"\r\n";
+}
+
+// A section's heading and its wrapped text, each line indented by two
+// blanks, then an empty line.
+void AppendSection(Text& out, TextView heading, TextView text, long long width) {
+  AppendLine(out, heading);
+  for (const auto& line : Wrap(text, static_cast<long>(width - 2))) {
+    AppendLine(out, u"  " + line);
+  }
+  AppendLine(out, u"");
+}
+
+void AppendOptions(Text& out, const Command& command, long long width) {
+  struct Row {
+    Text first;
+    Text second;
+  };
+  std::vector<Row> rows;
+  long long l1 = 0;
+  long long l2 = 0;
+  for (const auto& option : command.Options()) {
+    rows.push_back({FirstColumn(option), SecondColumn(option)});
+    l1 = std::max(l1, static_cast<long long>(rows.back().first.size()));
+    l2 = std::max(l2, static_cast<long long>(rows.back().second.size()));
+  }
+  if (l1 + l2 + 4 > width) {
+    const long long half = width / 2 - 2;
+    if (l1 > half) {
+      l1 = 0;
+      for (const auto& row : rows) {
+        for (const auto& line : Wrap(row.first, static_cast<long>(half))) {
+          l1 = std::max(l1, static_cast<long long>(line.size()));
+        }
+      }
+    }
+    l2 = width - l1 - 4;
+  }
+
+  AppendLine(out, u"Options:");
+  const std::size_t column_end = static_cast<std::size_t>(l1);
+  for (const auto& row : rows) {
+    const auto first = Wrap(row.first, static_cast<long>(l1));
+    const auto second = Wrap(row.second, static_cast<long>(l2));
+    for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+      Text line = u"  ";
+      if (i < first.size()) line += first[i];
+      if (i < second.size() && !IsBlank(second[i])) {
+        const std::size_t used = line.size() - 2;
+        if (used < column_end) line.append(column_end - used, u' ');
+        line += u"  ";
+        line += second[i];
+      }
+      AppendLine(out, line);
+    }
+  }
+  AppendLine(out, u"");
+}
+
+}  // namespace
+
+std::vector<Text> Wrap(TextView text, long width) {
+  std::vector<Text> lines;
+  if (IsBlank(text)) return lines;
+  const std::size_t w = WrapWidth(width);
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t feed = text.find(u'\n', start);
+    if (feed == TextView::npos) {
+      WrapPiece(text.substr(start), w, lines);
+      break;
+    }
+    std::size_t end = feed;
+    if (end > start && text[end - 1] == u'\r') --end;
+    WrapPiece(text.substr(start, end - start), w, lines);
+    start = feed + 1;
+  }
+  return lines;
+}
+
+Text HelpText(const Command& command, long width) {
+  const long long w = width <= 0 ? kUnlimited : std::min<long long>(width, kUnlimited);
+  Text out;
+  AppendSection(out, u"Description:", command.Description(), w);
+  AppendSection(out, u"Usage:", command.Name() + u" [options]", w);
+  AppendOptions(out, command, w);
+  AppendLine(out, u"");
+  return out;
 }
 
 void WriteHelp(platform::Console& console, const Command& command) {
-  console.Write(platform::Stream::Out, HelpText(command, 2147483647L));
+  // Help is written at most once in a run, so the width is read here.
+  const long width = console.IsOutputRedirected() ? static_cast<long>(kUnlimited)
+                                                  : static_cast<long>(console.WindowWidth());
+  console.Write(platform::Stream::Out, HelpText(command, width));
 }
 
 const Text& VersionText() {

@@ -3,9 +3,9 @@
 set(JWTMINT_REVISION_HEADER ${CMAKE_BINARY_DIR}/generated/jwtmint/revision.hpp)
 add_custom_target(jwtmint_revision
   COMMAND ${CMAKE_COMMAND}
-    -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DOUTPUT=${JWTMINT_REVISION_HEADER}
-    -P ${CMAKE_SOURCE_DIR}/cmake/WriteRevision.cmake
+    -P ${PROJECT_SOURCE_DIR}/cmake/WriteRevision.cmake
   BYPRODUCTS ${JWTMINT_REVISION_HEADER}
   COMMENT "Recording the source revision"
   VERBATIM)

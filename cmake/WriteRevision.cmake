@@ -1,18 +1,29 @@
 # Writes OUTPUT with the 40-digit revision of SOURCE_DIR's git checkout,
-# or 40 zeros outside a checkout.
+# or 40 zeros outside a checkout. A source tree unpacked inside some other
+# checkout is not that checkout: its top level must be SOURCE_DIR itself.
 set(revision "0000000000000000000000000000000000000000")
 find_package(Git QUIET)
 if(GIT_FOUND)
   execute_process(
-    COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --verify -q HEAD
+    COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel --verify -q HEAD
     OUTPUT_VARIABLE out
     RESULT_VARIABLE rc
     OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET)
-  if(rc EQUAL 0 AND out MATCHES "^[0-9a-f]+$")
-    string(LENGTH "${out}" len)
-    if(len EQUAL 40)
-      set(revision "${out}")
+  if(rc EQUAL 0)
+    string(REPLACE "\n" ";" lines "${out}")
+    list(LENGTH lines count)
+    if(count EQUAL 2)
+      list(GET lines 0 top)
+      list(GET lines 1 head)
+      file(REAL_PATH "${top}" top)
+      file(REAL_PATH "${SOURCE_DIR}" source)
+      if(top STREQUAL source AND head MATCHES "^[0-9a-f]+$")
+        string(LENGTH "${head}" len)
+        if(len EQUAL 40)
+          set(revision "${head}")
+        endif()
+      endif()
     endif()
   endif()
 endif()

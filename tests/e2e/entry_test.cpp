@@ -36,5 +36,53 @@ TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
   }
 }
 
+// The command's name shows in the usage line of the help text.
+std::string UsageLine(const Result& r) {
+  const std::size_t start = r.out.find("Usage:\r\n");
+  if (start == std::string::npos) return "<no usage line>";
+  const std::size_t line = start + 8;
+  return r.out.substr(line, r.out.find("\r\n", line) - line);
+}
+
+TEST(Entry, CommandNameIsTheProgramFileNameWithoutExtensionAndBlanks) {
+  TempDir dir;
+  const std::string copy = dir.path() + "/my jwt.tool.v2";
+  std::filesystem::copy_file(ProgramPath(), copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  RunOptions options;
+  options.program = copy;
+  const Result r = RunProgram({"-h"}, options);
+  EXPECT_EQ(r.status, 0) << Show(r);
+  EXPECT_EQ(UsageLine(r), "  myjwt.tool [options]") << Show(r);
+
+  struct Case {
+    std::string argv0;
+    std::string usage;
+  };
+  const Case cases[] = {
+      {"jwtmint", "  jwtmint [options]"},
+      {"/usr/local/bin/jwtmint.exe", "  jwtmint [options]"},
+      {"C:\\Tools\\Jwt Mint.EXE", "  JwtMint [options]"},
+      {"D:jwtmint.x.exe", "  jwtmint.x [options]"},
+      {"weird\xc3\xa9name", "  weird\xc3\xa9name [options]"},
+  };
+  for (const auto& c : cases) {
+    RunOptions named;
+    named.argv0 = c.argv0;
+    const Result n = RunProgram({"-h"}, named);
+    EXPECT_EQ(n.status, 0) << Show(n);
+    EXPECT_EQ(UsageLine(n), c.usage) << Show(n);
+  }
+}
+
+TEST(Entry, ArgumentsReachTheProgramAsWritten) {
+  // An empty argument and wildcard characters stay as they are: here they
+  // are the subject and the unmatched word of the error report.
+  const Result r = RunProgram({"--key", KeyText(64), "--sub", "", "*?"});
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.err, "Unrecognized command or argument '*?'.\r\n\r\n") << Show(r);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,0 +1,121 @@
+// Help and version output as the user sees it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "harness.hpp"
+#include "tests/help_texts.hpp"
+
+namespace e2e {
+namespace {
+
+using jwtmint::test_texts::k40ColumnHelp;
+using jwtmint::test_texts::k80ColumnHelp;
+using jwtmint::test_texts::kUnlimitedHelp;
+
+const std::regex kVersionLine("1\\.0\\.0-beta\\+[0-9a-f]{40}\r\n");
+
+TEST(Help, EveryAliasWritesTheWholeText) {
+  for (const char* alias : {"-h", "/?", "/h", "--help", "-?"}) {
+    const Result r = RunProgram({alias});
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.out, kUnlimitedHelp) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+TEST(Help, TakesOverFromATokenAndFromErrors) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"--sub", "someone", "--key", KeyText(64), "--help"},
+      {"--expiry", "soon", "nothingmatcheshere", "-h"},
+      {"/?", "--iss"},
+  };
+  for (const auto& args : command_lines) {
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.out, kUnlimitedHelp) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+TEST(Help, FollowsTheTerminalWidth) {
+  struct Case {
+    unsigned short columns;
+    const std::string* text;
+  };
+  const Case cases[] = {{80, &k80ColumnHelp}, {40, &k40ColumnHelp}, {145, &kUnlimitedHelp}};
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.terminal = Terminal{c.columns, 24};
+    const Result r = RunProgram({"-h"}, options);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.out, *c.text) << c.columns << " columns\n" << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+TEST(Help, NarrowTerminalsStillGetEveryOption) {
+  for (unsigned short columns = 1; columns <= 6; ++columns) {
+    RunOptions options;
+    options.terminal = Terminal{columns, 24};
+    const Result r = RunProgram({"-h"}, options);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.out.rfind("Description:\r\n", 0), 0u) << Show(r);
+    EXPECT_TRUE(r.out.ends_with("\r\n\r\n\r\n")) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+TEST(Help, AFileGetsUnwrappedLines) {
+  const TempDir dir;
+  RunOptions options;
+  options.stdout_path = dir.path() + "/help.txt";
+  const Result r = RunProgram({"--help"}, options);
+  EXPECT_EQ(r.status, 0) << Show(r);
+  std::ifstream file(*options.stdout_path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(written, kUnlimitedHelp);
+}
+
+TEST(Version, WrittenWhenNoOtherOptionIsTyped) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"--version"},
+      {"--version", "-h"},
+      {"-?", "--version"},
+      {"--version", "nothingmatcheshere"},
+  };
+  for (const auto& args : command_lines) {
+    const Result r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_TRUE(std::regex_match(r.out, kVersionLine)) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+// Disabled until validation gives the version option its combination error.
+TEST(Version, DISABLED_WithAnotherTypedOptionIsAnError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--version", "--sub", "x"},
+       "Option '--key' is required.\r\n"
+       "--version option cannot be combined with other arguments.\r\n\r\n"},
+      // The default value typed out still counts.
+      {{"--expiry", "5", "--version"},
+       "Option '--sub' is required.\r\nOption '--key' is required.\r\n"
+       "--version option cannot be combined with other arguments.\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err, c.err) << Show(r);
+    EXPECT_EQ(r.out, kUnlimitedHelp) << Show(r);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,222 @@
+#include "cli/help.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/command_definition.hpp"
+#include "platform/process.hpp"
+#include "tests/help_texts.hpp"
+
+namespace jwtmint::cli {
+namespace {
+
+using namespace jwtmint::test_texts;
+
+// The token command with the facility's options, named "jwtmint" whatever
+// this test binary is called.
+Command TokenCommand() {
+  if (IsBlank(platform::CommandLineElement0())) {
+    char name[] = "help_test";
+    char* argv[] = {name, nullptr};
+    platform::StartProcess(1, argv);
+  }
+  const Command source = app::MakeTokenCommand();
+  Command command(u"jwtmint", source.Description());
+  for (const auto& option : source.Options()) command.Add(option);
+  AddDefaultOptions(command);
+  return command;
+}
+
+std::string Help(const Command& command, long width) { return ToUtf8(HelpText(command, width)); }
+
+TEST(HelpText, TokenCommandForEachWidth) {
+  const Command command = TokenCommand();
+  struct Case {
+    long width;
+    const std::string* text;
+  };
+  // 145 is the widest row (26 + 115 + 4): the first width that needs no wrapping.
+  const Case cases[] = {
+      {2147483647L, &kUnlimitedHelp}, {0, &kUnlimitedHelp}, {-1, &kUnlimitedHelp},
+      {145, &kUnlimitedHelp},         {80, &k80ColumnHelp}, {40, &k40ColumnHelp},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Help(command, c.width), *c.text) << "width " << c.width;
+  EXPECT_NE(Help(command, 144), kUnlimitedHelp);
+}
+
+TEST(HelpText, ColumnsOfOtherOptions) {
+  Command command(u"tool", u"Does things.");
+  // Sorted by prefix (none, "-", "--", "/") then body ignoring case; one alias per body.
+  Option mixed(u"--Zeta", u"Mixed.", ValueKind::Text);
+  for (const char16_t* alias : {u"-a", u"b", u"/c", u"--alpha", u"-X", u"-x", u"/x", u"--x"}) {
+    mixed.AddAlias(alias);
+  }
+  mixed.SetDefault(Text(u"z z"));
+  command.Add(std::move(mixed));
+  Option number(u"-n", u"Count.", ValueKind::Int32);
+  number.SetDefault(std::int32_t{-12});
+  number.SetRequired(true);
+  command.Add(std::move(number));
+  command.Add(Option(u"--pad", u" \tPadded.\u00a0", ValueKind::None));
+  Option note(u"--note", u"", ValueKind::Text);
+  note.SetDefault(Text(u"v"));
+  command.Add(std::move(note));
+  command.Add(Option(u"--bare", u"", ValueKind::None));
+  command.Add(Option(u"--lines", u"one\r\n\ntwo\n", ValueKind::None));
+
+  EXPECT_EQ(Help(command, 2147483647L),
+            Lines({
+                "Description:",
+                "  Does things.",
+                "",
+                "Usage:",
+                "  tool [options]",
+                "",
+                "Options:",
+                "  b, -a, -X, -x, --alpha, --Zeta, /c <Zeta>  Mixed. [default: z z]",
+                "  -n <n> (REQUIRED)                          Count. [default: -12]",
+                "  --pad                                      Padded.",
+                "  --note <note>                              [default: v]",
+                "  --bare",
+                "  --lines                                    one",
+                "  ",
+                "                                             two",
+                "",
+                "",
+            }));
+}
+
+TEST(HelpText, EveryWidthKeepsLinesWithinTheWindow) {
+  const Command command = TokenCommand();
+  for (long width = 1; width <= 300; ++width) {
+    const std::string text = Help(command, width);
+    ASSERT_EQ(text.rfind("Description:\r\n", 0), 0u) << "width " << width;
+    ASSERT_TRUE(text.ends_with("\r\n\r\n\r\n")) << "width " << width;
+    // Below six columns every wrapping width is one character; headings stay whole.
+    const std::size_t limit = static_cast<std::size_t>(std::max(width, 6L));
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      const std::string line = text.substr(start, end - start);
+      if (line.starts_with("  ")) {
+        ASSERT_LE(line.size(), limit) << "width " << width << ": " << line;
+      } else {
+        ASSERT_TRUE(line == "" || line == "Description:" || line == "Usage:" || line == "Options:")
+            << "width " << width << ": " << line;
+      }
+      start = end + 2;
+    }
+  }
+  EXPECT_TRUE(Help(command, 1).starts_with("Description:\r\n  T\r\n  a\r\n  r\r\n  q\r\n"));
+}
+
+TEST(Wrap, CutsAfterTheLastWhiteSpaceWithinTheWidth) {
+  struct Case {
+    Text text;
+    long width;
+    std::vector<Text> lines;
+  };
+  const Case cases[] = {
+      {u"", 5, {}},
+      {u" \t \u00a0", 5, {}},
+      {u"abc", 3, {u"abc"}},
+      {u"abc def", 7, {u"abc def"}},
+      {u"abc def", 5, {u"abc ", u"def"}},
+      {u"abc def ghi", 4, {u"abc ", u"def ", u"ghi"}},
+      // A remainder of exactly the width is cut once more.
+      {u"ab cd efgh", 4, {u"ab ", u"cd ", u"efgh"}},
+      {u"abcd ef", 4, {u"abcd", u" ef"}},
+      {u"abcdefghij", 4, {u"abcd", u"efgh", u"ij"}},
+      {u"abcdefgh", 4, {u"abcd", u"efgh"}},
+      {u"a  b", 2, {u"a ", u" ", u"b"}},
+      // Any Unicode white space breaks; a lone carriage return does not.
+      {u"ab\u3000cd", 3, {u"ab\u3000", u"cd"}},
+      {u"ab\u00a0cd", 3, {u"ab\u00a0", u"cd"}},
+      {u"ab\rcd", 3, {u"ab\r", u"cd"}},
+      // Line ends split first; an empty piece is an empty line.
+      {u"one\r\ntwo\nthree", 80, {u"one", u"two", u"three"}},
+      {u"a\n\nb\n", 80, {u"a", u"", u"b", u""}},
+      {u"\r\r\nx", 80, {u"\r", u"x"}},
+      {u"abcdef\nab cd", 4, {u"abcd", u"ef", u"ab ", u"cd"}},
+      // Widths below one wrap at one character.
+      {u"ab c", 0, {u"a", u"b", u" ", u"c"}},
+      {u"ab", -7, {u"a", u"b"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Wrap(c.text, c.width), c.lines) << ToUtf8(c.text) << " at " << c.width;
+  }
+}
+
+TEST(Wrap, KeepsEveryCharacterAndTheWidth) {
+  const Text text =
+      u"The cryptographic algorithm  used for the JWS, see https://example.org/a-b-c ";
+  for (long width = 1; width <= 90; ++width) {
+    Text joined;
+    for (const auto& line : Wrap(text, width)) {
+      EXPECT_LE(line.size(), static_cast<std::size_t>(width)) << width;
+      EXPECT_FALSE(line.empty()) << width;
+      joined += line;
+    }
+    EXPECT_EQ(joined, text) << width;
+  }
+}
+
+class FakeConsole final : public platform::Console {
+ public:
+  FakeConsole(bool redirected, int width) : redirected_(redirected), width_(width) {}
+  void Write(platform::Stream stream, TextView text) override {
+    (stream == platform::Stream::Out ? out : err) += ToUtf8(text);
+    ++writes;
+  }
+  void SetRed() override {}
+  void ResetColor() override {}
+  bool IsOutputRedirected() override { return redirected_; }
+  int WindowWidth() override {
+    ++width_reads;
+    return width_;
+  }
+
+  std::string out;
+  std::string err;
+  int writes = 0;
+  int width_reads = 0;
+
+ private:
+  bool redirected_;
+  int width_;
+};
+
+TEST(WriteHelp, LaysOutForTheConsole) {
+  const Command command = TokenCommand();
+  struct Case {
+    bool redirected;
+    int window;
+    const std::string* text;
+    int width_reads;
+  };
+  const Case cases[] = {
+      {true, 40, &kUnlimitedHelp, 0},  {false, 80, &k80ColumnHelp, 1},
+      {false, 40, &k40ColumnHelp, 1},  {false, 0, &kUnlimitedHelp, 1},
+      {false, -3, &kUnlimitedHelp, 1}, {false, 500, &kUnlimitedHelp, 1},
+  };
+  for (const auto& c : cases) {
+    FakeConsole console(c.redirected, c.window);
+    WriteHelp(console, command);
+    EXPECT_EQ(console.out, *c.text) << c.redirected << " " << c.window;
+    EXPECT_EQ(console.err, "");
+    EXPECT_EQ(console.writes, 1);
+    EXPECT_EQ(console.width_reads, c.width_reads);
+  }
+}
+
+TEST(VersionText, IsTheVersionAndTheRevision) {
+  EXPECT_TRUE(std::regex_match(ToUtf8(VersionText()), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}")))
+      << ToUtf8(VersionText());
+}
+
+}  // namespace
+}  // namespace jwtmint::cli
