@@ -20,6 +20,7 @@ cli::Command MakeTokenCommand() {
              ValueKind::Text);
   key.SetRequired(true);
   key.AddAlias(u"-k");
+  key.SetSecret(true);
 
   Option expiry(u"--expiry", u"The expiration time of the generated token in minutes.",
                 ValueKind::Int32);

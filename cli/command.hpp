@@ -37,6 +37,8 @@ class Option {
   void AddAlias(Text alias);
   void SetRequired(bool required) { required_ = required; }
   void SetDefault(Value value) { default_ = std::move(value); }
+  // A secret option's values are never shown (the parse diagram masks them).
+  void SetSecret(bool secret) { secret_ = secret; }
 
   const Text& Name() const { return name_; }
   const std::vector<Text>& Aliases() const { return aliases_; }
@@ -46,6 +48,7 @@ class Option {
   bool Required() const { return required_; }
   const std::optional<Value>& Default() const { return default_; }
   OptionRole Role() const { return role_; }
+  bool IsSecret() const { return secret_; }
   bool HasAlias(TextView alias) const;
 
  private:
@@ -55,6 +58,7 @@ class Option {
   ValueKind kind_;
   OptionRole role_;
   bool required_ = false;
+  bool secret_ = false;
   std::optional<Value> default_;
 };
 

@@ -8,10 +8,15 @@
 
 namespace jwtmint::cli {
 
-// Applies every "env" directive to the process environment.
+// Applies every "env" directive to the process environment: each value is
+// split at its first "=", name and value are trimmed of white space; no "="
+// or an empty name changes nothing, an empty value removes the variable.
+//   u"[env: A = b ]" sets A to u"b",  u"[env:A=]" removes A
 void ApplyEnvDirectives(const ParsedCommandLine& parsed);
 
-// The one-line parse diagram, without its line end.
+// The one-line parse diagram, without its line end. Values of secret
+// options are shown as "***".
+//   u"[ jwtmint [ --sub <a> ] [ --key <***> ] *[ --expiry <5> ] ... ]"
 Text ParseDiagram(const Command& command, const ParsedCommandLine& parsed);
 
 // The completion list of the "suggest" directive, with its line ends.
@@ -25,5 +30,10 @@ Text TypoSuggestions(const Command& command, const ParsedCommandLine& parsed);
 
 // Levenshtein distance over UTF-16 code units.
 std::size_t EditDistance(TextView a, TextView b);
+
+// The same when it is at most limit, else limit + 1. Costs time in
+// proportion to the longer text times (2 * limit + 1), and nothing when the
+// lengths differ by more than limit.
+std::size_t BoundedEditDistance(TextView a, TextView b, std::size_t limit);
 
 }  // namespace jwtmint::cli

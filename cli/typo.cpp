@@ -1,0 +1,97 @@
+// Typo suggestions and the edit distance behind them.
+#include <algorithm>
+#include <vector>
+
+#include "cli/directives.hpp"
+
+namespace jwtmint::cli {
+namespace {
+
+// Suggestions farther than this from the argument are not shown.
+constexpr std::size_t kMaxDistance = 3;
+
+std::size_t CommonPrefixLength(TextView a, TextView b) {
+  const auto [end_a, end_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<std::size_t>(end_a - a.begin());
+}
+
+struct Representative {
+  const Text* alias = nullptr;
+  std::size_t distance = 0;
+  std::size_t prefix = 0;
+};
+
+// The option's alias nearest to the argument: smallest distance, then
+// longest common prefix, then the first in alias order.
+Representative Nearest(const Option& option, TextView argument) {
+  Representative best;
+  for (const Text& alias : option.Aliases()) {
+    const Representative candidate{&alias, BoundedEditDistance(alias, argument, kMaxDistance),
+                                   CommonPrefixLength(alias, argument)};
+    if (best.alias == nullptr || candidate.distance < best.distance ||
+        (candidate.distance == best.distance && candidate.prefix > best.prefix)) {
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::size_t BoundedEditDistance(TextView a, TextView b, std::size_t limit) {
+  if (a.size() < b.size()) std::swap(a, b);  // rows run over the shorter text
+  const std::size_t n = a.size();
+  const std::size_t m = b.size();
+  limit = std::min(limit, n);  // no distance exceeds the longer length
+  if (n - m > limit) return limit + 1;
+  const std::size_t far = limit + 1;  // any distance above the limit
+  std::vector<std::size_t> previous(m + 1, far);
+  std::vector<std::size_t> current(m + 1, far);
+  for (std::size_t j = 0; j <= std::min(m, limit); ++j) previous[j] = j;
+  // Row i holds the distances of a's first i units to b's prefixes; only the
+  // band |i - j| <= limit can stay within the limit.
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::size_t low = i > limit ? i - limit : 1;
+    const std::size_t high = std::min(m, i + limit);
+    current[low - 1] = low == 1 ? std::min(i, far) : far;
+    std::size_t row_best = current[low - 1];
+    for (std::size_t j = low; j <= high; ++j) {
+      const std::size_t substitute = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      const std::size_t cell = std::min({substitute, previous[j] + 1, current[j - 1] + 1, far});
+      current[j] = cell;
+      row_best = std::min(row_best, cell);
+    }
+    if (high < m) current[high + 1] = far;  // the next row's band reaches one further
+    if (row_best == far) return far;
+    std::swap(previous, current);
+  }
+  return previous[m];
+}
+
+std::size_t EditDistance(TextView a, TextView b) {
+  return BoundedEditDistance(a, b, std::max(a.size(), b.size()));
+}
+
+Text TypoSuggestions(const Command& command, const ParsedCommandLine& parsed) {
+  Text out;
+  for (const Text& argument : parsed.unmatched) {
+    std::vector<Representative> kept;
+    for (const Option& option : command.Options()) {
+      if (option.Aliases().empty()) continue;
+      const Representative nearest = Nearest(option, argument);
+      if (nearest.distance <= kMaxDistance) kept.push_back(nearest);
+    }
+    if (kept.empty()) continue;
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) {
+      return x.distance != y.distance ? x.distance < y.distance : x.prefix > y.prefix;
+    });
+    out += u"'" + argument + u"' was not matched. Did you mean one of the following?\r\n";
+    for (const auto& representative : kept) {
+      if (representative.distance != kept.front().distance) break;
+      out += *representative.alias + u"\r\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace jwtmint::cli
