@@ -242,6 +242,8 @@ Result RunProgram(const std::vector<std::string>& args, const RunOptions& option
   argv.push_back(options.program.value_or(ProgramPath()));
   argv.insert(argv.end(), args.begin(), args.end());
   RunOptions launched = options;
+  // The launcher sets element 0 itself (wine: the program's full path).
+  launched.argv0.reset();
   if (launched.env.count("TMPDIR") == 0) {
     const char* tmp = std::getenv("TMPDIR");
     launched.env["TMPDIR"] = tmp && *tmp ? tmp : "/tmp";

@@ -25,7 +25,8 @@ struct RunOptions {
   std::vector<std::string> unset;          // removed from it
   std::optional<std::string> cwd;
   std::optional<std::string> input;        // standard input; /dev/null when absent
-  std::optional<std::string> argv0;        // element 0 as the program sees it
+  std::optional<std::string> argv0;        // element 0 as the program sees it (not
+                                           // under a launcher, which sets it itself)
   std::optional<std::string> program;      // another program file to start
   std::optional<Terminal> terminal;        // standard output on a pseudo-terminal
   std::optional<std::string> stdout_path;  // standard output to this file
