@@ -15,11 +15,19 @@ struct Int32Result {
 };
 
 // Converts when the text is, from start to end: ASCII white space (blank,
-// tab, LF, VT, FF, CR), an optional sign, one or more ASCII digits, ASCII
-// white space, and NUL characters; the value must fit 32 bits.
-//   u" +007 " -> 7,  u"-2147483648" -> INT32_MIN,  u"1,000" -> Format,
-//   u"2147483648" -> Overflow,  u"" -> Format
+// tab, LF, VT, FF, CR), an optional "+" or "-", one or more ASCII digits,
+// ASCII white space, and NUL characters. A text of that form whose number
+// does not fit 32 bits is Overflow; any other text is Format. Linear in the
+// length of the text.
+//   u" +007 " -> 7,  u"-2147483648" -> INT32_MIN,  u"12\t\0\0" -> 12,
+//   u"1,000" -> Format,  u"- 1" -> Format,  u"" -> Format,
+//   u"2147483648" -> Overflow,  u"99999999999x" -> Format
 Int32Result ParseInt32(TextView text);
+
+// ParseInt32, raising FormatFailure "The input string '...' was not in a
+// correct format." or OverflowFailure "Value was either too large or too
+// small for std::int32_t." when the text does not convert.
+std::int32_t ConvertInt32OrThrow(TextView text);
 
 // The name of the type in messages.
 inline constexpr char16_t kInt32TypeName[] = u"std::int32_t";

@@ -48,7 +48,8 @@ BoundValues BindValues(const Command& command, const ParsedCommandLine& parsed) 
 int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console) {
   AddDefaultOptions(command);
   ParsedCommandLine parsed = ReadArguments(command, arguments);
-  if (!parsed.help_read) Validate(command, parsed);
+  // With help read this only adds the errors of unmatched arguments.
+  Validate(command, parsed);
 
   try {
     ApplyEnvDirectives(parsed);

@@ -1,7 +1,51 @@
 #include "cli/registration.hpp"
 
-namespace jwtmint::cli {
+#include <cstdint>
+#include <string>
 
-void RegisterCompletion(const Command&) {}
+#include "platform/process.hpp"
+#include "platform/temp.hpp"
+#include "platform/tool.hpp"
+
+namespace jwtmint::cli {
+namespace {
+
+constexpr char16_t kToolName[] = u"completion-register";
+constexpr char16_t kFolderPrefix[] = u"completion-registration-";
+constexpr std::size_t kMaxNameInMarker = 64;
+
+// 64-bit FNV-1a over the UTF-16 code units, as 16 lower-case hex digits.
+Text ShortHash(TextView text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char16_t unit : text) {
+    hash ^= unit;
+    hash *= 1099511628211ULL;
+  }
+  Text digits(16, u'0');
+  for (std::size_t i = digits.size(); i-- > 0; hash >>= 4) {
+    digits[i] = u"0123456789abcdef"[hash & 0xF];
+  }
+  return digits;
+}
+
+std::string MarkerRecord(const platform::ToolRun& run) {
+  if (!run.started) return "not started: " + ToUtf8(run.failure) + "\r\n";
+  return "exit code: " + std::to_string(run.exit_code) + "\r\n" + run.output;
+}
+
+}  // namespace
+
+void RegisterCompletion(const Command& command) {
+  const Text program = platform::ProgramFilePath();
+  const Text folder =
+      platform::JoinPath(platform::TemporaryFolder(), kFolderPrefix + platform::UserTag());
+  const Text marker = command.Name().substr(0, kMaxNameInMarker) + u"-" + ShortHash(program);
+  if (platform::PathExists(platform::JoinPath(folder, marker))) return;
+
+  platform::CreatePrivateFolder(folder);
+  const platform::ToolRun run = platform::RunTool(kToolName, {program, command.Name()});
+  // A marker that cannot be written only means the tool runs again next time.
+  platform::WriteNewPrivateFile(folder, marker, MarkerRecord(run));
+}
 
 }  // namespace jwtmint::cli

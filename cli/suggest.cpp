@@ -17,18 +17,7 @@ namespace {
 std::int32_t Position(const ParsedCommandLine& parsed) {
   for (const auto& directive : parsed.directives) {
     if (directive.name != u"suggest" || !directive.value) continue;
-    const Int32Result converted = ParseInt32(*directive.value);
-    switch (converted.status) {
-      case Int32Status::Ok:
-        return converted.value;
-      case Int32Status::Overflow:
-        throw OverflowFailure(u"Value was either too large or too small for " +
-                              Text(kInt32TypeName) + u".");
-      case Int32Status::Format:
-        break;
-    }
-    throw FormatFailure(u"The input string '" + *directive.value +
-                        u"' was not in a correct format.");
+    return ConvertInt32OrThrow(*directive.value);
   }
   return 0;
 }

@@ -1,13 +1,61 @@
 #include "cli/validate.hpp"
 
+#include <optional>
+
+#include "cli/int32.hpp"
+
 namespace jwtmint::cli {
+namespace {
+
+bool AnotherOptionGiven(const ParsedCommandLine& parsed, std::size_t option) {
+  for (const auto& entry : parsed.entries) {
+    if (!entry.defaulted && entry.option != option) return true;
+  }
+  return false;
+}
+
+// The first error that applies to a given entry, if any.
+std::optional<ParseError> EntryError(const Command& command, const ParsedCommandLine& parsed,
+                                     std::size_t index) {
+  const OptionEntry& entry = parsed.entries[index];
+  const Option& option = command.Options()[entry.option];
+  if (option.TakesValue() && entry.values.empty()) {
+    return ParseError{u"Required argument missing for option: '" + entry.spelling + u"'.",
+                      ErrorItem::Entry, index};
+  }
+  if (entry.values.size() > 1) {
+    return ParseError{u"Option '" + entry.spelling + u"' expects a single argument but " +
+                          ToText(static_cast<long long>(entry.values.size())) + u" were provided.",
+                      ErrorItem::Entry, index};
+  }
+  if (option.Role() == OptionRole::Version && AnotherOptionGiven(parsed, entry.option)) {
+    return ParseError{entry.spelling + u" option cannot be combined with other arguments.",
+                      ErrorItem::Entry, index};
+  }
+  if (option.Kind() == ValueKind::Int32 && entry.values.size() == 1 &&
+      ParseInt32(entry.values.front()).status != Int32Status::Ok) {
+    return ParseError{u"Cannot parse argument '" + entry.values.front() + u"' for option '" +
+                          option.Aliases().front() + u"' as expected type '" +
+                          Text(kInt32TypeName) + u"'.",
+                      ErrorItem::EntryValue, index};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void Validate(const Command& command, ParsedCommandLine& parsed) {
-  for (std::size_t i = 0; i < command.Options().size(); ++i) {
-    const Option& option = command.Options()[i];
-    if (option.Required() && parsed.EntryOf(i) == nullptr) {
-      parsed.errors.push_back(
-          {u"Option '" + option.Aliases().front() + u"' is required.", ErrorItem::Command, 0});
+  if (!parsed.help_read) {
+    for (std::size_t i = 0; i < command.Options().size(); ++i) {
+      const Option& option = command.Options()[i];
+      if (option.Required() && parsed.EntryOf(i) == nullptr) {
+        parsed.errors.push_back(
+            {u"Option '" + option.Aliases().front() + u"' is required.", ErrorItem::Command, 0});
+      }
+    }
+    for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
+      if (parsed.entries[i].defaulted) continue;
+      if (auto error = EntryError(command, parsed, i)) parsed.errors.push_back(std::move(*error));
     }
   }
   for (const Text& argument : parsed.unmatched) {

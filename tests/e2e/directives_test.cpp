@@ -47,8 +47,7 @@ TEST(ParseDirective, WritesTheDiagramInsteadOfRunning) {
   });
 }
 
-// Waits for the validation of entries and values and the lifetime conversion.
-TEST(ParseDirective, DISABLED_MarksTheItemsThatHaveErrors) {
+TEST(ParseDirective, MarksTheItemsThatHaveErrors) {
   const std::string key = KeyText(64);
   ExpectDiagrams({
       {{"[parse]", "--sub", "a", "--key", key, "--expiry", "1.5"},

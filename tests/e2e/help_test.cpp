@@ -98,8 +98,7 @@ TEST(Version, WrittenWhenNoOtherOptionIsTyped) {
   }
 }
 
-// Disabled until validation gives the version option its combination error.
-TEST(Version, DISABLED_WithAnotherTypedOptionIsAnError) {
+TEST(Version, WithAnotherTypedOptionIsAnError) {
   struct Case {
     std::vector<std::string> args;
     std::string err;

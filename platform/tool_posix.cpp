@@ -1,0 +1,188 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/tool.hpp"
+
+namespace jwtmint::platform {
+namespace {
+
+Text StartFailure(const Text& name, int error) {
+  return u"Cannot start '" + name + u"': " + FromUtf8(std::strerror(error));
+}
+
+// The search path: $PATH, or the system's default when it is unset.
+std::string SearchPath() {
+  if (const char* path = std::getenv("PATH")) return path;
+  std::string path(::confstr(_CS_PATH, nullptr, 0), '\0');
+  if (path.empty()) return "/bin:/usr/bin";
+  ::confstr(_CS_PATH, path.data(), path.size());
+  path.pop_back();  // the terminating NUL
+  return path;
+}
+
+// The first executable regular file of that name on the search path; an
+// empty entry stands for the working directory. Sets `error` to why none
+// was found.
+std::optional<std::string> FindOnPath(const std::string& name, int& error) {
+  error = ENOENT;
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string::npos) return name;
+  const std::string path = SearchPath();
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = path.find(':', begin);
+    const std::string_view folder =
+        std::string_view(path).substr(begin, end == std::string::npos ? end : end - begin);
+    std::string candidate(folder.empty() ? std::string_view(".") : folder);
+    candidate.push_back('/');
+    candidate.append(name);
+    struct stat info {};
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+      error = EACCES;
+    }
+    if (end == std::string::npos) return std::nullopt;
+    begin = end + 1;
+  }
+}
+
+// A descriptor above the standard three, so that the child's redirections
+// cannot overwrite it.
+int AboveStandard(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
+}
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attributes_);
+  }
+  ~SpawnSetup() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // Standard input from the null device, output and errors to `sink`; SIGPIPE
+  // (which this process ignores) back to its default, no signal blocked.
+  int Prepare(int sink) {
+    int error =
+        ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, sink, STDOUT_FILENO);
+    if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, sink, STDERR_FILENO);
+    sigset_t defaults;
+    sigset_t mask;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigemptyset(&mask);
+    if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    if (error == 0) error = ::posix_spawnattr_setsigmask(&attributes_, &mask);
+    if (error == 0) {
+      error = ::posix_spawnattr_setflags(
+          &attributes_, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    }
+    return error;
+  }
+
+  const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+  const posix_spawnattr_t* Attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+}  // namespace
+
+ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
+  ToolRun run;
+  int error = 0;
+  const std::optional<std::string> program = FindOnPath(ToUtf8(name), error);
+  if (!program) {
+    run.failure = StartFailure(name, error);
+    return run;
+  }
+
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    run.failure = StartFailure(name, errno);
+    return run;
+  }
+  const int reader = AboveStandard(pipe_fds[0]);
+  const int writer = AboveStandard(pipe_fds[1]);
+  if (reader < 0 || writer < 0) {
+    error = errno;
+    if (reader >= 0) ::close(reader);
+    if (writer >= 0) ::close(writer);
+    run.failure = StartFailure(name, error);
+    return run;
+  }
+
+  std::vector<std::string> strings;
+  strings.push_back(ToUtf8(name));
+  for (const Text& argument : arguments) strings.push_back(ToUtf8(argument));
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  {
+    SpawnSetup setup;
+    error = setup.Prepare(writer);
+    if (error == 0) {
+      error = ::posix_spawn(&pid, program->c_str(), setup.Actions(), setup.Attributes(),
+                            argv.data(), environ);
+    }
+  }
+  ::close(writer);
+  if (error != 0) {
+    ::close(reader);
+    run.failure = StartFailure(name, error);
+    return run;
+  }
+
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) {
+      run.output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(reader);
+
+  run.started = true;
+  run.exit_code = -1;
+  int status = 0;
+  pid_t waited = -1;
+  do {
+    waited = ::waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (waited < 0) {
+    return run;
+  } else if (WIFEXITED(status)) {
+    run.exit_code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    run.exit_code = 128 + WTERMSIG(status);
+  }
+  return run;
+}
+
+}  // namespace jwtmint::platform

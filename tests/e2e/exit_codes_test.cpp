@@ -1,0 +1,341 @@
+// What a run shows and how it ends: every error kind in its order, the
+// reports and the exit code of each kind of run.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+const std::string kRed = "\x1b[91m";
+const std::string kReset = "\x1b[39m";
+
+enum class Out { Empty, Help, Version, Exact };
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string err;
+  Out out = Out::Empty;
+  std::string exact_out = {};  // the whole of it for Exact, else what comes first
+};
+
+const std::string& VersionOut() {
+  static const std::string out = RunProgram({"--version"}).out;
+  return out;
+}
+
+std::string Expected(const Case& c) {
+  switch (c.out) {
+    case Out::Empty:
+      return c.exact_out;
+    case Out::Help:
+      return c.exact_out + HelpText();
+    case Out::Version:
+      return c.exact_out + VersionOut();
+    case Out::Exact:
+      break;
+  }
+  return c.exact_out;
+}
+
+void Check(const Case& c, const RunOptions& options = {}) {
+  const Result r = RunProgram(c.args, options);
+  EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
+  EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
+  EXPECT_EQ(r.out, Expected(c)) << c.name << "\n" << Show(r);
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out;
+}
+
+// The error report's standard error: each line, then an empty line.
+std::string Report(std::initializer_list<std::string> lines) { return Lines(lines) + "\r\n"; }
+
+const std::string kSubMissing = "Option '--sub' is required.";
+const std::string kKeyMissing = "Option '--key' is required.";
+const std::string kCombined = "--version option cannot be combined with other arguments.";
+// Far from every option name, so no typo suggestion precedes the help text.
+const std::string kStray = "plainwordhere";
+
+std::string BadNumber(const std::string& value) {
+  return "Cannot parse argument '" + value +
+         "' for option '--expiry' as expected type 'std::int32_t'.";
+}
+
+TEST(ExitCodes, TheHelpTextEndsTheReports) {
+  // The other cases compare with it; it must be the real help text.
+  EXPECT_EQ(HelpText().rfind("Description:\r\n", 0), 0u) << HelpText();
+  EXPECT_EQ(RunProgram({"-h"}).status, 0);
+}
+
+TEST(ExitCodes, VersionText) {
+  EXPECT_TRUE(std::regex_match(VersionOut(), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}\r\n")))
+      << VersionOut();
+}
+
+TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
+  const std::string key = KeyText(64);
+  const Case cases[] = {
+      {"no argument", {}, 1, Report({kSubMissing, kKeyMissing}), Out::Help},
+      {"key missing", {"--sub", "a"}, 1, Report({kKeyMissing}), Out::Help},
+      {"subject missing, named by its first alias",
+       {"-k", key},
+       1,
+       Report({kSubMissing}),
+       Out::Help},
+      {"value missing at the end",
+       {"--key", key, "--sub"},
+       1,
+       Report({"Required argument missing for option: '--sub'."}),
+       Out::Help},
+      {"lifetime without a value does not fall back",
+       {"-s", "a", "-k", key, "--expiry"},
+       1,
+       Report({"Required argument missing for option: '--expiry'."}),
+       Out::Help},
+      {"subject given twice",
+       {"--sub", "a", "--key", key, "--sub", "b"},
+       1,
+       Report({"Option '--sub' expects a single argument but 2 were provided."}),
+       Out::Help},
+      {"subject given three times, first spelling",
+       {"--sub", "a", "-s", "b", "--sub", "c", "-k", key},
+       1,
+       Report({"Option '--sub' expects a single argument but 3 were provided."}),
+       Out::Help},
+      {"short spelling first",
+       {"-s", "a", "--sub", "b", "-k", key},
+       1,
+       Report({"Option '-s' expects a single argument but 2 were provided."}),
+       Out::Help},
+      {"unmatched argument",
+       {"-s", "a", "-k", key, kStray},
+       1,
+       Report({"Unrecognized command or argument '" + kStray + "'."}),
+       Out::Help},
+      {"empty unmatched argument after a value",
+       {"-s", "a", "-k", key, "", kStray},
+       1,
+       Report({"Unrecognized command or argument ''.",
+               "Unrecognized command or argument '" + kStray + "'."}),
+       Out::Help,
+       Lines({"'' was not matched. Did you mean one of the following?", "-s", "-k", "-h"})},
+      {"every kind in order",
+       {kStray, "--expiry", "1.5", "--key", key, "--key", key, "--aud"},
+       1,
+       Report({kSubMissing, BadNumber("1.5"),
+               "Option '--key' expects a single argument but 2 were provided.",
+               "Required argument missing for option: '--aud'.",
+               "Unrecognized command or argument '" + kStray + "'."}),
+       Out::Help},
+      {"version with a given option",
+       {"--version", "--sub", "a"},
+       1,
+       Report({kKeyMissing, kCombined}),
+       Out::Help},
+      {"version after a given option",
+       {"-s", "a", "-k", key, "--version"},
+       1,
+       Report({kCombined}),
+       Out::Help},
+      {"version with the default lifetime typed",
+       {"--expiry", "5", "--version"},
+       1,
+       Report({kSubMissing, kKeyMissing, kCombined}),
+       Out::Help},
+  };
+  for (const auto& c : cases) Check(c);
+}
+
+TEST(ExitCodes, LifetimeThatDoesNotConvert) {
+  const std::string key = KeyText(64);
+  for (const std::string value : {"1,000", "1.5", "1e3", "0x10", "2147483648", "-2147483649", "",
+                                  "- 1", "\xd9\xa3", "5 5", "five"}) {
+    Check({"lifetime",
+           {"-s", "a", "-k", key, "--expiry", value},
+           1,
+           Report({BadNumber(value)}),
+           Out::Help});
+  }
+}
+
+TEST(ExitCodes, VersionAndHelpTakeOver) {
+  const std::string key = KeyText(64);
+  const Case cases[] = {
+      {"version alone", {"--version"}, 0, "", Out::Version},
+      {"version with help", {"--version", "-h"}, 0, "", Out::Version},
+      {"help with version", {"/?", "--version"}, 0, "", Out::Version},
+      {"version with an unmatched argument", {"--version", kStray}, 0, "", Out::Version},
+      {"help alone", {"-h"}, 0, "", Out::Help},
+      {"help by its other aliases", {"/h"}, 0, "", Out::Help},
+      {"help at the end of a sound line", {"-s", "a", "-k", key, "--help"}, 0, "", Out::Help},
+      {"help with errors", {"-?", "--expiry", "x", kStray}, 0, "", Out::Help},
+  };
+  for (const auto& c : cases) Check(c);
+}
+
+TEST(ExitCodes, TokenPrinted) {
+  const std::string key = KeyBytes(64);
+  for (const auto& [expiry, seconds] : std::vector<std::pair<std::string, long long>>{
+           {"", 300}, {"+007", 420}, {" 60 ", 3600}, {"\t2\n", 120}}) {
+    std::vector<std::string> args = {"--sub", "alice", "--key", Base64(key)};
+    if (!expiry.empty()) {
+      args.push_back("--expiry");
+      args.push_back(expiry);
+    }
+    const Result r = RunProgram(args);
+    ASSERT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    ASSERT_GE(r.out.size(), 2u) << Show(r);
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n") << Show(r);
+    const std::string token = r.out.substr(0, r.out.size() - 2);
+    const std::string claims = VerifyWithPyJwt(token, key, "HS512");
+    std::smatch exp, iat;
+    ASSERT_TRUE(std::regex_search(claims, exp, std::regex("\"exp\": (\\d+)"))) << claims;
+    ASSERT_TRUE(std::regex_search(claims, iat, std::regex("\"iat\": (\\d+)"))) << claims;
+    EXPECT_EQ(std::stoll(exp[1]) - std::stoll(iat[1]), seconds) << claims;
+  }
+}
+
+TEST(ExitCodes, HandlerReportEndsWithOne) {
+  // The handler's "Error: " report ends the run with 1, not 0.
+  const Result r = RunProgram({"--sub", "a", "--key", "!!!!", "--expiry", "-2147483648"});
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, "") << Show(r);
+  EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << Show(r);
+  EXPECT_EQ(r.err.find("\r\n"), r.err.size() - 2) << Show(r);
+}
+
+TEST(ExitCodes, ReportsAreRedOnATerminal) {
+  RunOptions options;
+  options.terminal = Terminal{500, 24};  // wide enough that nothing wraps
+  Result r = RunProgram({"--sub", "a"}, options);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.err, Report({kKeyMissing})) << Show(r);
+  EXPECT_EQ(r.out, kReset + kRed + kReset + HelpText()) << Show(r);
+
+  TempDir tmp;
+  tmp.Write("file", "");
+  options.env["TMPDIR"] = tmp.path() + "/file";
+  r = RunProgram({"--sub", "a"}, options);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.err.rfind("Unhandled exception: jwtmint::IoFailure: ", 0), 0u) << Show(r);
+  EXPECT_EQ(r.out, kReset + kRed + kReset) << Show(r);
+}
+
+TEST(ExitCodes, FailedWritesEndTheRunWithoutACrash) {
+  struct WriteCase {
+    const char* name;
+    RunOptions options;
+    int status;
+    std::string err;
+  };
+  RunOptions full_out;
+  full_out.stdout_path = "/dev/full";
+  RunOptions full_err;
+  full_err.stderr_path = "/dev/full";
+  RunOptions full_both = full_out;
+  full_both.stderr_path = "/dev/full";
+  RunOptions gone_reader;
+  gone_reader.stdout_closed_pipe = true;
+  RunOptions closed_out;
+  closed_out.close_stdout = true;
+  RunOptions closed_err;
+  closed_err.close_stderr = true;
+  const WriteCase cases[] = {
+      // The help text cannot be written: the facility's own report follows.
+      {"full standard output", full_out, 1,
+       Report({kSubMissing, kKeyMissing}) +
+           "Unhandled exception: jwtmint::IoFailure: No space left on device\r\n"},
+      // Neither report can be written: the failure leaves the facility.
+      {"full standard error", full_err, 70, ""},
+      {"both full", full_both, 70, ""},
+      {"reader of standard output gone", gone_reader, 1, Report({kSubMissing, kKeyMissing})},
+      {"standard output closed", closed_out, 1, Report({kSubMissing, kKeyMissing})},
+      {"standard error closed", closed_err, 1, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram({}, c.options);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
+  }
+}
+
+// Cases that use the full syntax: "--", response files and directives.
+TEST(ExitCodes, FullSyntax) {
+  const std::string key = KeyText(64);
+  const Case cases[] = {
+      {"value missing before \"--\"",
+       {"--sub", "--", kStray},
+       1,
+       Report({kKeyMissing, "Required argument missing for option: '--sub'.",
+               "Unrecognized command or argument '" + kStray + "'."}),
+       Out::Help},
+      {"lifetime joined to an empty value, then a word",
+       {"-s", "a", "-k", key, "--expiry=", ""},
+       1,
+       Report({BadNumber("")}),
+       Out::Help},
+      {"response file not found comes first",
+       {kStray, "@missing.rsp"},
+       1,
+       Report({"Response file not found 'missing.rsp'.", kSubMissing, kKeyMissing,
+               "Unrecognized command or argument '" + kStray + "'."}),
+       Out::Help},
+      {"version with a missing response file", {"--version", "@missing.rsp"}, 0, "", Out::Version},
+      {"help with a missing response file", {"@missing.rsp", "-h"}, 0, "", Out::Help},
+      {"parse, no error",
+       {"[parse]", "-s", "a", "--key", "b"},
+       0,
+       "",
+       Out::Exact,
+       "[ jwtmint [ -s <a> ] [ --key <***> ] *[ --expiry <5> ] *[ --aud <Kelvane> ] "
+       "*[ --alg <HS512> ] ]\r\n"},
+      {"parse with errors",
+       {"[parse]"},
+       1,
+       "",
+       Out::Exact,
+       "![ jwtmint *[ --expiry <5> ] *[ --aud <Kelvane> ] *[ --alg <HS512> ] ]\r\n"},
+      {"parse with help and an unmatched argument",
+       {"[parse]", "-h", kStray},
+       1,
+       "",
+       Out::Exact,
+       "![ jwtmint [ -h ] ]   ??"
+       "?--> " +
+           kStray + "\r\n"},
+      {"parse with help alone", {"[parse]", "-h"}, 0, "", Out::Exact, "[ jwtmint [ -h ] ]\r\n"},
+      {"suggest",
+       {"[suggest]"},
+       0,
+       "",
+       Out::Exact,
+       Lines({"--alg", "--aud", "--expiry", "--help", "--iss", "--key", "--sub", "--version", "-?",
+              "-h", "-k", "-s", "/?", "/h"})},
+      {"suggest with a position that does not convert",
+       {"[suggest:x]", "--sub"},
+       1,
+       "Unhandled exception: jwtmint::FormatFailure: The input string 'x' was not in a correct "
+       "format.\r\n"},
+      {"suggest with a position out of range",
+       {"[suggest:2147483648]"},
+       1,
+       "Unhandled exception: jwtmint::OverflowFailure: Value was either too large or too small "
+       "for std::int32_t.\r\n"},
+  };
+  TempDir cwd;
+  RunOptions options;
+  options.cwd = cwd.path();
+  for (const auto& c : cases) Check(c, options);
+}
+
+}  // namespace
+}  // namespace e2e

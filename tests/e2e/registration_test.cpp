@@ -1,0 +1,320 @@
+// The completion registration: a marker per user and program file in the
+// temporary folder, the external tool started once, and a marker folder
+// that cannot be made ending the run before any other output.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = "completion-register";
+
+std::string MarkerFolder(const std::string& tmp) {
+  return tmp + "/completion-registration-" + std::to_string(::geteuid());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// A fake tool on PATH that records its arguments, its standard input and
+// its signal state, writes to both streams and exits with 3.
+struct FakeTool {
+  TempDir dir;
+  std::string record = dir.path() + "/record";
+
+  FakeTool() {
+    const std::string script =
+        "#!/bin/sh\n"
+        "printf '%s\\n' \"$@\" > '" +
+        record +
+        ".args'\n"
+        "cat > '" +
+        record +
+        ".stdin'\n"
+        "grep -E '^Sig(Blk|Ign)' /proc/self/status > '" +
+        record +
+        ".signals'\n"
+        "echo to-out\n"
+        "echo to-err >&2\n"
+        "exit 3\n";
+    const std::string path = dir.Write(kTool, script);
+    ::chmod(path.c_str(), 0755);
+  }
+  RunOptions Options(const std::string& tmp) const {
+    RunOptions options;
+    options.env["TMPDIR"] = tmp;
+    options.env["PATH"] = dir.path() + ":/usr/bin:/bin";
+    return options;
+  }
+  bool Ran() const { return fs::exists(record + ".args"); }
+  void Forget() const { fs::remove(record + ".args"); }
+};
+
+const std::string kNoTool =
+    "not started: Cannot start '" + kTool + "': No such file or directory\r\n";
+
+TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
+  TempDir tmp;
+  RunOptions options;
+  options.env["TMPDIR"] = tmp.path();
+  const Result first = RunProgram({"--version"}, options);
+  EXPECT_EQ(first.status, 0) << Show(first);
+  EXPECT_EQ(first.err, "") << Show(first);
+
+  const std::string folder = MarkerFolder(tmp.path());
+  EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{fs::path(folder).filename().string()});
+  EXPECT_EQ(Mode(folder), 0700u);
+  const std::vector<std::string> markers = Names(folder);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_TRUE(std::regex_match(markers[0], std::regex("jwtmint-[0-9a-f]{16}"))) << markers[0];
+  const std::string marker = folder + "/" + markers[0];
+  EXPECT_EQ(Mode(marker), 0600u);
+  EXPECT_EQ(ReadFile(marker), kNoTool);
+
+  // Later runs find the marker and leave it as it is.
+  const Result second = RunProgram({}, options);
+  EXPECT_EQ(second.status, 1) << Show(second);
+  EXPECT_EQ(Names(folder), markers);
+  EXPECT_EQ(ReadFile(marker), kNoTool);
+}
+
+TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
+  const FakeTool tool;
+  TempDir tmp;
+  RunOptions options = tool.Options(tmp.path());
+  options.input = "what the user typed\n";
+
+  // The run shows the same as one without the tool.
+  const Result first = RunProgram({}, options);
+  EXPECT_EQ(first.status, 1) << Show(first);
+  EXPECT_EQ(first.err, "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n")
+      << Show(first);
+  EXPECT_EQ(first.out, HelpText()) << Show(first);
+
+  ASSERT_TRUE(tool.Ran());
+  EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(ProgramPath()).string() + "\njwtmint\n");
+  EXPECT_EQ(ReadFile(tool.record + ".stdin"), "");
+  const std::string signals = ReadFile(tool.record + ".signals");
+  std::smatch blocked, ignored;
+  ASSERT_TRUE(std::regex_search(signals, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)"))) << signals;
+  ASSERT_TRUE(std::regex_search(signals, ignored, std::regex("SigIgn:\\s*([0-9a-f]+)"))) << signals;
+  EXPECT_EQ(std::stoull(blocked[1], nullptr, 16), 0u) << signals;
+  EXPECT_EQ(std::stoull(ignored[1], nullptr, 16) & (1ULL << (SIGPIPE - 1)), 0u) << signals;
+
+  const std::string folder = MarkerFolder(tmp.path());
+  const std::vector<std::string> markers = Names(folder);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(ReadFile(folder + "/" + markers[0]), "exit code: 3\r\nto-out\nto-err\n");
+
+  tool.Forget();
+  const Result second = RunProgram({"-h"}, options);
+  EXPECT_EQ(second.status, 0) << Show(second);
+  EXPECT_FALSE(tool.Ran());
+}
+
+TEST(Registration, RecordsWhyTheToolCouldNotStart) {
+  struct Case {
+    const char* name;
+    std::string script;
+    mode_t mode;
+    std::string reason;
+  };
+  // Without a "#!" line the file is not a program: no shell runs it.
+  const Case cases[] = {
+      {"not a program", "touch \"$0.ran\"\n", 0755, "Exec format error"},
+      {"not executable", "#!/bin/sh\ntouch \"$0.ran\"\n", 0644, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    TempDir bin;
+    const std::string tool = bin.Write(kTool, c.script);
+    ::chmod(tool.c_str(), c.mode);
+    TempDir tmp;
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    options.env["PATH"] = bin.path() + ":/usr/bin:/bin";
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.name << "\n" << Show(r);
+    EXPECT_FALSE(fs::exists(tool + ".ran")) << c.name;
+    const std::string folder = MarkerFolder(tmp.path());
+    const std::vector<std::string> markers = Names(folder);
+    ASSERT_EQ(markers.size(), 1u) << c.name;
+    EXPECT_EQ(ReadFile(folder + "/" + markers[0]),
+              "not started: Cannot start '" + kTool + "': " + c.reason + "\r\n")
+        << c.name;
+  }
+}
+
+TEST(Registration, EachProgramFileHasItsOwnMarker) {
+  const FakeTool tool;
+  TempDir tmp;
+  TempDir copies;
+  const std::string other = copies.path() + "/other mint.v2.exe";
+  fs::copy_file(ProgramPath(), other);
+  const RunOptions options = tool.Options(tmp.path());
+
+  RunProgram({"--version"}, options);
+  ASSERT_TRUE(tool.Ran());
+  tool.Forget();
+  RunOptions other_options = options;
+  other_options.program = other;
+  const Result r = RunProgram({"--version"}, other_options);
+  EXPECT_EQ(r.status, 0) << Show(r);
+  ASSERT_TRUE(tool.Ran());
+  EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(other).string() + "\nothermint.v2\n");
+
+  const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(markers[0].rfind("jwtmint-", 0), 0u) << markers[0];
+  EXPECT_EQ(markers[1].rfind("othermint.v2-", 0), 0u) << markers[1];
+}
+
+TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
+  TempDir tmp;
+  tmp.Write("file", "");
+  const std::string key = KeyText(64);
+  struct Place {
+    std::string tmpdir;
+    std::string reason;
+  };
+  const Place places[] = {
+      {tmp.path() + "/file/sub", "Not a directory"},
+      {tmp.path() + "/file", "Not a directory"},
+      {tmp.path() + "/missing", "No such file or directory"},
+  };
+  const std::vector<std::vector<std::string>> lines = {
+      {}, {"-h"}, {"--version"}, {"plainwordhere"}, {"-s", "a", "-k", key}};
+  for (const auto& place : places) {
+    for (const auto& args : lines) {
+      RunOptions options;
+      options.env["TMPDIR"] = place.tmpdir;
+      const Result r = RunProgram(args, options);
+      EXPECT_EQ(r.status, 1) << Show(r);
+      EXPECT_EQ(r.out, "") << Show(r);
+      EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                           MarkerFolder(place.tmpdir) + "': " + place.reason + "\r\n")
+          << Show(r);
+    }
+  }
+}
+
+TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
+  struct Refused {
+    const char* name;
+    std::string reason;
+    void (*make)(const std::string& folder, const std::string& elsewhere);
+  };
+  const Refused cases[] = {
+      {"link to a folder", "it is a symbolic link.",
+       [](const std::string& folder, const std::string& elsewhere) {
+         fs::create_directory(elsewhere);
+         fs::create_directory_symlink(elsewhere, folder);
+       }},
+      {"dangling link", "it is a symbolic link.",
+       [](const std::string& folder, const std::string& elsewhere) {
+         fs::create_directory_symlink(elsewhere, folder);
+       }},
+      {"regular file", "it is not a folder.",
+       [](const std::string& folder, const std::string&) { std::ofstream(folder) << "x"; }},
+  };
+  for (const auto& c : cases) {
+    TempDir tmp;
+    const std::string folder = MarkerFolder(tmp.path());
+    const std::string elsewhere = tmp.path() + "/elsewhere";
+    c.make(folder, elsewhere);
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.out, "") << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
+                         "': " + c.reason + "\r\n")
+        << c.name << "\n"
+        << Show(r);
+    EXPECT_EQ(Names(elsewhere), std::vector<std::string>{}) << c.name;
+  }
+}
+
+TEST(Registration, RefusesAnotherUsersMarkerFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  TempDir tmp;
+  const std::string folder = MarkerFolder(tmp.path());
+  fs::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  RunOptions options;
+  options.env["TMPDIR"] = tmp.path();
+  const Result r = RunProgram({"--version"}, options);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, "") << Show(r);
+  EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
+                       "': it belongs to another user.\r\n")
+      << Show(r);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{});
+}
+
+TEST(Registration, AMarkerThatCannotBeWrittenIsIgnored) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  const FakeTool tool;
+  TempDir tmp;
+  const std::string folder = MarkerFolder(tmp.path());
+  fs::create_directory(folder);
+  ::chmod(folder.c_str(), 0500);
+  const RunOptions options = tool.Options(tmp.path());
+  for (int run = 0; run < 2; ++run) {
+    tool.Forget();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    EXPECT_TRUE(tool.Ran()) << "run " << run;
+  }
+  EXPECT_EQ(Names(folder), std::vector<std::string>{});
+}
+
+TEST(Registration, FollowsTheEnvironmentDirective) {
+  TempDir tmp;
+  tmp.Write("file", "");
+  TempDir good;
+  RunOptions options;
+  options.env["TMPDIR"] = good.path();
+  const Result r = RunProgram({"[env: TMPDIR = " + tmp.path() + "/file ]", "--version"}, options);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, "") << Show(r);
+  EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                       MarkerFolder(tmp.path() + "/file") + "': Not a directory\r\n")
+      << Show(r);
+  EXPECT_EQ(Names(good.path()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace e2e
