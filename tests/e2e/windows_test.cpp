@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 #include "harness.hpp"
 
@@ -205,6 +209,131 @@ TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
     EXPECT_NE(claims.find("\"sub\": " + c.sub), std::string::npos) << claims << "\n" << Show(r);
     EXPECT_NE(claims.find("\"aud\": \"Kelvane\""), std::string::npos) << claims;
   }
+}
+
+TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
+  const std::string report = "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n";
+  RunOptions full_out;
+  full_out.stdout_path = "/dev/full";
+  const Result full = RunProgram({}, full_out);
+  // The help text cannot be written: the facility's own report follows, with
+  // the system's message.
+  const std::string head = report + "Unhandled exception: jwtmint::IoFailure: ";
+  EXPECT_EQ(full.status, 1) << Show(full);
+  EXPECT_EQ(full.err.rfind(head, 0), 0u) << Show(full);
+  EXPECT_GT(full.err.size(), head.size() + 2) << Show(full);
+  EXPECT_TRUE(full.err.ends_with("\r\n")) << Show(full);
+
+  struct WriteCase {
+    const char* name;
+    RunOptions options;
+    int status;
+    std::string err;
+  };
+  RunOptions full_err;
+  full_err.stderr_path = "/dev/full";
+  RunOptions full_both = full_out;
+  full_both.stderr_path = "/dev/full";
+  RunOptions gone_reader;
+  gone_reader.stdout_closed_pipe = true;
+  RunOptions closed_out;
+  closed_out.close_stdout = true;
+  RunOptions closed_err;
+  closed_err.close_stderr = true;
+  const WriteCase cases[] = {
+      {"full standard error", full_err, 70, ""},
+      {"both full", full_both, 70, ""},
+      {"reader of standard output gone", gone_reader, 1, report},
+      {"standard output closed", closed_out, 1, report},
+      {"standard error closed", closed_err, 1, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram({}, c.options);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
+  }
+}
+
+// The completion registration of the Windows program: its marker in the
+// folder that TMP names, its tool found on PATH as a program file.
+class WindowsRegistration : public WindowsProgram {
+ protected:
+  // A run through the launcher with TMP, TEMP and PATH of the test's own.
+  Result Run(const std::string& tmp, const std::string& tools, const std::string& arguments) {
+    RunOptions options;
+    options.env["JWTMINT_SPAWN_SET_TMP"] = WindowsPath(tmp);
+    options.env["JWTMINT_SPAWN_SET_TEMP"] = WindowsPath(tmp);
+    options.env["JWTMINT_SPAWN_SET_PATH"] = WindowsPath(tools);
+    return RunWithCommandLine("jwtmint.exe " + arguments, options);
+  }
+  // The one marker under tmp: its folder is named after the user's identity.
+  std::string OnlyMarker(const std::string& tmp) {
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(tmp)) folders.push_back(entry.path());
+    if (folders.size() != 1 ||
+        !std::regex_match(folders[0].filename().string(),
+                          std::regex("completion-registration-S-1-[0-9-]+"))) {
+      return "<no marker folder>";
+    }
+    std::vector<fs::path> markers;
+    for (const auto& entry : fs::directory_iterator(folders[0])) markers.push_back(entry.path());
+    if (markers.size() != 1 ||
+        !std::regex_match(markers[0].filename().string(), std::regex("jwtmint-[0-9a-f]{16}"))) {
+      return "<no marker>";
+    }
+    std::ifstream in(markers[0], std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  TempDir tmp_;
+  TempDir tools_;
+};
+
+TEST_F(WindowsRegistration, StartsTheToolFromPathAndRecordsItsOutput) {
+  // The tool writes its arguments, one per line, and "done" on standard
+  // error once its standard input has ended; its exit code is their number.
+  fs::copy_file(fs::path(SpawnPath()).parent_path() / "echo_args.exe",
+                tools_.path() + "/completion-register.exe");
+  const Result r = Run(tmp_.path(), tools_.path(), "--version");
+  EXPECT_EQ(r.status, 0) << Show(r);
+  EXPECT_EQ(r.out.rfind("1.0.0-beta+", 0), 0u) << Show(r);
+  EXPECT_EQ(r.err, "") << Show(r);
+  EXPECT_EQ(OnlyMarker(tmp_.path()),
+            "exit code: 2\r\n" + WindowsPath(ProgramPath()) + "|\njwtmint|\ndone\n");
+}
+
+TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {
+  // No program file of that name: a script is never run through a shell.
+  tools_.Write("completion-register.cmd", "echo ran > ran.txt\r\n");
+  Result r = Run(tmp_.path(), tools_.path(), "--version");
+  EXPECT_EQ(r.status, 0) << Show(r);
+  const std::string head = "not started: Cannot start 'completion-register': ";
+  std::string marker = OnlyMarker(tmp_.path());
+  EXPECT_EQ(marker.rfind(head, 0), 0u) << marker;
+  EXPECT_GT(marker.size(), head.size() + 2) << marker;
+  EXPECT_TRUE(marker.ends_with("\r\n")) << marker;
+
+  // A file of that name that is no program.
+  TempDir tmp;
+  tools_.Write("completion-register.exe", "echo ran > ran.txt\r\n");
+  r = Run(tmp.path(), tools_.path(), "--version");
+  EXPECT_EQ(r.status, 0) << Show(r);
+  const std::string other = OnlyMarker(tmp.path());
+  EXPECT_EQ(other.rfind(head, 0), 0u) << other;
+  EXPECT_NE(other, marker) << "the same reason for both";
+  EXPECT_FALSE(fs::exists(tools_.path() + "/ran.txt"));
+}
+
+TEST_F(WindowsRegistration, AFolderThatCannotBeMadeEndsTheRunFirst) {
+  const Result r = Run(tmp_.path() + "/missing", tools_.path(), "-s a -k " + KeyText(64));
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, "") << Show(r);
+  const std::string head = "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                           WindowsPath(tmp_.path() + "/missing") + "\\completion-registration-S-1-";
+  EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
+  EXPECT_TRUE(r.err.ends_with("\r\n")) << Show(r);
+  EXPECT_FALSE(fs::exists(tmp_.path() + "/missing"));
 }
 
 }  // namespace
