@@ -15,23 +15,10 @@
 #include "cli/response_file.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "token_command.hpp"
 
 namespace jwtmint::cli {
 namespace {
-
-// The token command as the facility sees it, named "jwtmint".
-Command TokenCommand() {
-  static const bool started = [] {
-    static char arg0[] = "/usr/bin/jwtmint";
-    static char* argv[] = {arg0, nullptr};
-    platform::StartProcess(1, argv);
-    return true;
-  }();
-  (void)started;
-  Command command = app::MakeTokenCommand();
-  AddDefaultOptions(command);
-  return command;
-}
 
 std::vector<Text> Args(const std::vector<std::string>& args) {
   std::vector<Text> out;
@@ -40,12 +27,12 @@ std::vector<Text> Args(const std::vector<std::string>& args) {
 }
 
 ParsedCommandLine Read(const std::vector<std::string>& args, const ReadSettings& settings = {}) {
-  return ReadArguments(TokenCommand(), Args(args), settings);
+  return ReadArguments(jwtmint::testing::TokenCommand(), Args(args), settings);
 }
 
 // Given entries as "name:spelling<value>...", e.g. "sub:-s<x> key:--key".
 std::string GivenEntries(const ParsedCommandLine& parsed) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   std::string out;
   for (const auto& entry : parsed.entries) {
     if (entry.defaulted) continue;
@@ -58,7 +45,7 @@ std::string GivenEntries(const ParsedCommandLine& parsed) {
 
 // Defaulted entries as "name<value>", in order.
 std::string DefaultedEntries(const ParsedCommandLine& parsed) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   std::string out;
   for (const auto& entry : parsed.entries) {
     if (!entry.defaulted) continue;
