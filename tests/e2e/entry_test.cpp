@@ -15,6 +15,7 @@ TEST(Entry, NoArgumentsReportsBothRequiredOptions) {
 }
 
 TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
   struct Case {
     std::string argv0;
     std::string message;
@@ -44,6 +45,7 @@ std::string UsageLine(const Result& r) {
 }
 
 TEST(Entry, CommandNameIsTheProgramFileNameWithoutExtensionAndBlanks) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
   TempDir dir;
   const std::string copy = dir.path() + "/my jwt.tool.v2";
   std::filesystem::copy_file(ProgramPath(), copy);

@@ -155,6 +155,9 @@ TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
 }
 
 TEST(ExitCodes, LifetimeThatDoesNotConvert) {
+  if (TargetIsWindows())
+    GTEST_SKIP()
+        << "without a console the program writes in the ANSI code page; see windows_test.cpp";
   const std::string key = KeyText(64);
   for (const std::string value : {"1,000", "1.5", "1e3", "0x10", "2147483648", "-2147483649", "",
                                   "- 1", "\xd9\xa3", "5 5", "five"}) {
@@ -214,6 +217,8 @@ TEST(ExitCodes, HandlerReportEndsWithOne) {
 }
 
 TEST(ExitCodes, ReportsAreRedOnATerminal) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "wine re-renders console output; the console's colours are unit-tested";
   RunOptions options;
   options.terminal = Terminal{500, 24};  // wide enough that nothing wraps
   Result r = RunProgram({"--sub", "a"}, options);
@@ -231,6 +236,8 @@ TEST(ExitCodes, ReportsAreRedOnATerminal) {
 }
 
 TEST(ExitCodes, FailedWritesEndTheRunWithoutACrash) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the system's message for a full disk differs; see windows_test.cpp";
   struct WriteCase {
     const char* name;
     RunOptions options;

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -213,6 +214,14 @@ std::string ProgramPath() {
   return JWTMINT_BINARY;
 }
 
+bool TargetIsWindows() {
+  const std::string path = ProgramPath();
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".exe";
+}
+
 const std::string& SourceDir() {
   static const std::string dir = JWTMINT_SOURCE_DIR;
   return dir;
@@ -220,12 +229,26 @@ const std::string& SourceDir() {
 
 Result RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
   std::vector<std::string> argv;
-  if (const char* launcher = std::getenv("JWTMINT_LAUNCHER"); launcher && *launcher) {
-    argv = SplitWords(launcher);
+  const char* launcher = std::getenv("JWTMINT_LAUNCHER");
+  if (launcher == nullptr || *launcher == '\0') {
+    argv.push_back(options.program.value_or(ProgramPath()));
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Start(std::move(argv), options, options.env.count("TMPDIR") == 0);
   }
+  // Launched runs share the harness's TMPDIR: an emulator such as wine keeps
+  // its server there (a new one per folder would start for every run), and a
+  // Windows program takes its temporary folder from the emulator instead.
+  argv = SplitWords(launcher);
   argv.push_back(options.program.value_or(ProgramPath()));
   argv.insert(argv.end(), args.begin(), args.end());
-  return Start(std::move(argv), options, options.env.count("TMPDIR") == 0);
+  RunOptions launched = options;
+  // The launcher sets element 0 itself (wine: the program's full path).
+  launched.argv0.reset();
+  if (launched.env.count("TMPDIR") == 0) {
+    const char* tmp = std::getenv("TMPDIR");
+    launched.env["TMPDIR"] = tmp && *tmp ? tmp : "/tmp";
+  }
+  return Start(std::move(argv), launched, false);
 }
 
 Result RunCommand(const std::vector<std::string>& argv, const RunOptions& options) {

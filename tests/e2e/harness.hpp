@@ -3,8 +3,9 @@
 // The program is JWTMINT_BIN from the environment, else the one this build
 // made; JWTMINT_LAUNCHER, when set, is a command that starts it (such as an
 // emulator). Every run gets a cleaned environment with TMPDIR in a folder of
-// the test's own, standard input from /dev/null unless given, and its
-// standard output on a pipe, or on a pseudo-terminal of a set size.
+// the test's own (launched runs keep the harness's TMPDIR), standard input
+// from /dev/null unless given, and its standard output on a pipe, or on a
+// pseudo-terminal of a set size.
 #pragma once
 
 #include <map>
@@ -24,7 +25,8 @@ struct RunOptions {
   std::vector<std::string> unset;          // removed from it
   std::optional<std::string> cwd;
   std::optional<std::string> input;        // standard input; /dev/null when absent
-  std::optional<std::string> argv0;        // element 0 as the program sees it
+  std::optional<std::string> argv0;        // element 0 as the program sees it (not
+                                           // under a launcher, which sets it itself)
   std::optional<std::string> program;      // another program file to start
   std::optional<Terminal> terminal;        // standard output on a pseudo-terminal
   std::optional<std::string> stdout_path;  // standard output to this file
@@ -57,6 +59,10 @@ class TempDir {
 
 std::string ProgramPath();
 const std::string& SourceDir();
+
+// The program under test is a Windows program (a ".exe", run by the
+// launcher). Cases that cannot hold there skip with GTEST_SKIP.
+bool TargetIsWindows();
 
 // Runs the program with the arguments. Each run has its own TMPDIR unless
 // the options give one.

@@ -41,6 +41,8 @@ TEST(Help, TakesOverFromATokenAndFromErrors) {
 }
 
 TEST(Help, FollowsTheTerminalWidth) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "wine re-renders console output; the console's width is unit-tested";
   struct Case {
     unsigned short columns;
     const std::string* text;
@@ -57,6 +59,8 @@ TEST(Help, FollowsTheTerminalWidth) {
 }
 
 TEST(Help, NarrowTerminalsStillGetEveryOption) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "wine re-renders console output; the console's width is unit-tested";
   for (unsigned short columns = 1; columns <= 6; ++columns) {
     RunOptions options;
     options.terminal = Terminal{columns, 24};

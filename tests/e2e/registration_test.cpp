@@ -85,6 +85,9 @@ const std::string kNoTool =
     "not started: Cannot start '" + kTool + "': No such file or directory\r\n";
 
 TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   TempDir tmp;
   RunOptions options;
   options.env["TMPDIR"] = tmp.path();
@@ -110,6 +113,9 @@ TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
 }
 
 TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   const FakeTool tool;
   TempDir tmp;
   RunOptions options = tool.Options(tmp.path());
@@ -144,6 +150,9 @@ TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
 }
 
 TEST(Registration, RecordsWhyTheToolCouldNotStart) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   struct Case {
     const char* name;
     std::string script;
@@ -177,6 +186,9 @@ TEST(Registration, RecordsWhyTheToolCouldNotStart) {
 }
 
 TEST(Registration, EachProgramFileHasItsOwnMarker) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   const FakeTool tool;
   TempDir tmp;
   TempDir copies;
@@ -201,6 +213,9 @@ TEST(Registration, EachProgramFileHasItsOwnMarker) {
 }
 
 TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   TempDir tmp;
   tmp.Write("file", "");
   const std::string key = KeyText(64);
@@ -230,6 +245,9 @@ TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
 }
 
 TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   struct Refused {
     const char* name;
     std::string reason;
@@ -267,6 +285,9 @@ TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
 }
 
 TEST(Registration, RefusesAnotherUsersMarkerFolder) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
   TempDir tmp;
   const std::string folder = MarkerFolder(tmp.path());
@@ -284,6 +305,9 @@ TEST(Registration, RefusesAnotherUsersMarkerFolder) {
 }
 
 TEST(Registration, AMarkerThatCannotBeWrittenIsIgnored) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   const FakeTool tool;
   TempDir tmp;
@@ -302,6 +326,9 @@ TEST(Registration, AMarkerThatCannotBeWrittenIsIgnored) {
 }
 
 TEST(Registration, FollowsTheEnvironmentDirective) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
   TempDir tmp;
   tmp.Write("file", "");
   TempDir good;

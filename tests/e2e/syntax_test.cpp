@@ -113,6 +113,9 @@ class SyntaxFiles : public ::testing::Test {
 };
 
 TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
+  if (TargetIsWindows())
+    GTEST_SKIP()
+        << "without a console the program writes in the ANSI code page; see windows_test.cpp";
   dir_.Write("args.rsp", "# subject and key\r\n  -s x\r\n-k K\ry \"two words\"\n\"dropped");
   // UTF-16 LE with its byte-order mark.
   dir_.Write("wide.rsp", std::string("\xff\xfe-\0s\0 \0x\0\n\0\xfc\0", 14));
@@ -143,6 +146,8 @@ TEST_F(SyntaxFiles, ResponseFileHoldsTheKey) {
 }
 
 TEST_F(SyntaxFiles, ResponseFileFailuresNameTheOuterFile) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the system's message for a folder differs; see windows_test.cpp";
   std::filesystem::create_directory(dir_.path() + "/folder");
   dir_.Write("outer.rsp", "-s x -k K\n@gone.rsp");
   dir_.Write("self.rsp", "-s x @self.rsp");

@@ -160,6 +160,8 @@ TEST(Token, IssuerFallsBackToTheSubjectOnlyWhenBlank) {
 }
 
 TEST(Token, SubjectAndAudienceAreWrittenUnchanged) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "wine turns the UTF-8 form of a lone surrogate into U+FFFD";
   struct Case {
     std::string sub;
     std::string aud;

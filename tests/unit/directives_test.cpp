@@ -7,35 +7,12 @@
 
 #include "platform/environment.hpp"
 #include "platform/failure.hpp"
+#include "token_command.hpp"
 
 namespace jwtmint::cli {
 namespace {
 
 // The token command's options, named "jwtmint", with the facility's own.
-Command MakeCommand() {
-  Command command(u"jwtmint", u"Test command.");
-  Option sub(u"--sub", u"Subject.", ValueKind::Text);
-  sub.SetRequired(true);
-  sub.AddAlias(u"-s");
-  Option key(u"--key", u"Key.", ValueKind::Text);
-  key.SetRequired(true);
-  key.AddAlias(u"-k");
-  key.SetSecret(true);
-  Option expiry(u"--expiry", u"Minutes.", ValueKind::Int32);
-  expiry.SetDefault(std::int32_t{5});
-  Option aud(u"--aud", u"Audience.", ValueKind::Text);
-  aud.SetDefault(Text(u"Kelvane"));
-  Option alg(u"--alg", u"Algorithm.", ValueKind::Text);
-  alg.SetDefault(Text(u"HS512"));
-  command.Add(std::move(sub));
-  command.Add(std::move(key));
-  command.Add(std::move(expiry));
-  command.Add(Option(u"--iss", u"Issuer.", ValueKind::Text));
-  command.Add(std::move(aud));
-  command.Add(std::move(alg));
-  AddDefaultOptions(command);
-  return command;
-}
 
 // Option indexes of MakeCommand.
 enum : std::size_t { kSub, kKey, kExpiry, kIss, kAud, kAlg, kVersion, kHelp };
@@ -143,7 +120,7 @@ TEST(TypoSuggestions, NearestAliasesAtTheSmallestDistance) {
       {u"--completely-different", u""},
       {Text(1 << 20, u'x'), u""},
   };
-  const Command command = MakeCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   for (const auto& c : cases) {
     ParsedCommandLine parsed;
     parsed.unmatched = {c.argument};
@@ -155,12 +132,12 @@ TEST(TypoSuggestions, NearestAliasesAtTheSmallestDistance) {
 TEST(TypoSuggestions, OneBlockPerUnmatchedArgumentInOrder) {
   ParsedCommandLine parsed;
   parsed.unmatched = {u"k", u"nothing-like-any-alias", u"--ke"};
-  EXPECT_EQ(Utf8(TypoSuggestions(MakeCommand(), parsed)),
+  EXPECT_EQ(Utf8(TypoSuggestions(jwtmint::testing::TokenCommand(), parsed)),
             Utf8(Block(u"k", {u"-k"}) + Block(u"--ke", {u"--key"})));
 
   ParsedCommandLine many;
   many.unmatched.assign(10000, u"s");
-  const Text out = TypoSuggestions(MakeCommand(), many);
+  const Text out = TypoSuggestions(jwtmint::testing::TokenCommand(), many);
   const Text block = Block(u"s", {u"-s"});
   ASSERT_EQ(out.size(), block.size() * 10000);
   EXPECT_EQ(out.substr(out.size() - block.size()), block);
@@ -248,7 +225,7 @@ TEST(ParseDiagram, ShowsItemsMarksAndValues) {
               {{u"version error", ErrorItem::Entry, 0}}),
        u"[ jwtmint ![ --version ] [ --sub <a> ] [ --key <***> ]" + Text(kDefaults) + u" ]"},
   };
-  const Command command = MakeCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8(ParseDiagram(command, c.parsed)), Utf8(c.expected)) << c.name;
   }
@@ -261,7 +238,7 @@ TEST(ParseDiagram, ShowsTheHeadArgumentAndDefaultsLast) {
   // A given entry listed after the defaults still comes first.
   parsed.entries.push_back(Given(kAud, u"--aud", {u"them"}));
   parsed.entries.erase(parsed.entries.begin() + 1);
-  EXPECT_EQ(Utf8(ParseDiagram(MakeCommand(), parsed)),
+  EXPECT_EQ(Utf8(ParseDiagram(jwtmint::testing::TokenCommand(), parsed)),
             "[ /usr/local/bin/jwtmint [ --aud <them> ] *[ --expiry <5> ] *[ --alg <HS512> ] ]");
 }
 
@@ -276,7 +253,7 @@ TEST(Completions, EmptyTextOffersEveryAliasInOrder) {
   const Text all =
       u"--alg\r\n--aud\r\n--expiry\r\n--help\r\n--iss\r\n--key\r\n--sub\r\n--version\r\n"
       u"-?\r\n-h\r\n-k\r\n-s\r\n/?\r\n/h\r\n";
-  const Command command = MakeCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   EXPECT_EQ(Utf8(Completions(command, WithDirectives({{u"suggest", std::nullopt}}))), Utf8(all));
   // The first directive with a value gives the position; later ones do not count.
   EXPECT_EQ(
@@ -287,7 +264,7 @@ TEST(Completions, EmptyTextOffersEveryAliasInOrder) {
 }
 
 TEST(Completions, PositionThatDoesNotConvertRaises) {
-  const Command command = MakeCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   try {
     Completions(command, WithDirectives({{u"suggest", u"12a"}}));
     FAIL() << "no failure";

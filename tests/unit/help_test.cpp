@@ -9,31 +9,17 @@
 #include "app/command_definition.hpp"
 #include "platform/process.hpp"
 #include "tests/help_texts.hpp"
+#include "token_command.hpp"
 
 namespace jwtmint::cli {
 namespace {
 
 using namespace jwtmint::test_texts;
 
-// The token command with the facility's options, named "jwtmint" whatever
-// this test binary is called.
-Command TokenCommand() {
-  if (IsBlank(platform::CommandLineElement0())) {
-    char name[] = "help_test";
-    char* argv[] = {name, nullptr};
-    platform::StartProcess(1, argv);
-  }
-  const Command source = app::MakeTokenCommand();
-  Command command(u"jwtmint", source.Description());
-  for (const auto& option : source.Options()) command.Add(option);
-  AddDefaultOptions(command);
-  return command;
-}
-
 std::string Help(const Command& command, long width) { return ToUtf8(HelpText(command, width)); }
 
 TEST(HelpText, TokenCommandForEachWidth) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   struct Case {
     long width;
     const std::string* text;
@@ -90,7 +76,7 @@ TEST(HelpText, ColumnsOfOtherOptions) {
 }
 
 TEST(HelpText, EveryWidthKeepsLinesWithinTheWindow) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   for (long width = 1; width <= 300; ++width) {
     const std::string text = Help(command, width);
     ASSERT_EQ(text.rfind("Description:\r\n", 0), 0u) << "width " << width;
@@ -191,7 +177,7 @@ class FakeConsole final : public platform::Console {
 };
 
 TEST(WriteHelp, LaysOutForTheConsole) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   struct Case {
     bool redirected;
     int window;

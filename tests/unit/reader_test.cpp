@@ -1,36 +1,24 @@
 #include "cli/reader.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/command_definition.hpp"
 #include "cli/response_file.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "token_command.hpp"
 
 namespace jwtmint::cli {
 namespace {
-
-// The token command as the facility sees it, named "jwtmint".
-Command TokenCommand() {
-  static const bool started = [] {
-    static char arg0[] = "/usr/bin/jwtmint";
-    static char* argv[] = {arg0, nullptr};
-    platform::StartProcess(1, argv);
-    return true;
-  }();
-  (void)started;
-  Command command = app::MakeTokenCommand();
-  AddDefaultOptions(command);
-  return command;
-}
 
 std::vector<Text> Args(const std::vector<std::string>& args) {
   std::vector<Text> out;
@@ -39,12 +27,12 @@ std::vector<Text> Args(const std::vector<std::string>& args) {
 }
 
 ParsedCommandLine Read(const std::vector<std::string>& args, const ReadSettings& settings = {}) {
-  return ReadArguments(TokenCommand(), Args(args), settings);
+  return ReadArguments(jwtmint::testing::TokenCommand(), Args(args), settings);
 }
 
 // Given entries as "name:spelling<value>...", e.g. "sub:-s<x> key:--key".
 std::string GivenEntries(const ParsedCommandLine& parsed) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   std::string out;
   for (const auto& entry : parsed.entries) {
     if (entry.defaulted) continue;
@@ -57,7 +45,7 @@ std::string GivenEntries(const ParsedCommandLine& parsed) {
 
 // Defaulted entries as "name<value>", in order.
 std::string DefaultedEntries(const ParsedCommandLine& parsed) {
-  const Command command = TokenCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   std::string out;
   for (const auto& entry : parsed.entries) {
     if (!entry.defaulted) continue;
@@ -368,9 +356,11 @@ TEST(ResponseText, DecodesByByteOrderMark) {
 class ResponseFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "reader-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    // A folder of the test's own: creating it fails when the name is taken.
+    std::random_device random;
+    do {
+      dir_ = std::filesystem::temp_directory_path() / ("reader-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir_));
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
@@ -483,7 +473,12 @@ TEST_F(ResponseFiles, FailuresReportTheOuterPathAndDropItsWords) {
   Write("b.rsp", "--key k @a.rsp");
   Write("c.rsp", "--sub x @d.rsp");
   Write("d.rsp", "@d.rsp");
+#ifdef _WIN32
+  // The system's own text for a folder opened as a file.
+  const std::string folder = ToUtf8(platform::ReadWholeFile(u"folder").message);
+#else
   const std::string folder = std::strerror(EISDIR);
+#endif
   struct Case {
     std::string argument;
     std::string error;

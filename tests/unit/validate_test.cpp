@@ -4,35 +4,13 @@
 
 #include <string>
 
+#include "token_command.hpp"
+
 namespace jwtmint::cli {
 namespace {
 
 // Indices of the options: the six of the token command, then version and help.
 enum : std::size_t { kSub, kKey, kExpiry, kIss, kAud, kAlg, kVersion, kHelp };
-
-Command TokenLikeCommand() {
-  Command command(u"jwtmint", u"A command.");
-  Option sub(u"--sub", u"", ValueKind::Text);
-  sub.SetRequired(true);
-  sub.AddAlias(u"-s");
-  Option key(u"--key", u"", ValueKind::Text);
-  key.SetRequired(true);
-  key.AddAlias(u"-k");
-  Option expiry(u"--expiry", u"", ValueKind::Int32);
-  expiry.SetDefault(std::int32_t{5});
-  Option aud(u"--aud", u"", ValueKind::Text);
-  aud.SetDefault(Text(u"Kelvane"));
-  Option alg(u"--alg", u"", ValueKind::Text);
-  alg.SetDefault(Text(u"HS512"));
-  command.Add(std::move(sub));
-  command.Add(std::move(key));
-  command.Add(std::move(expiry));
-  command.Add(Option(u"--iss", u"", ValueKind::Text));
-  command.Add(std::move(aud));
-  command.Add(std::move(alg));
-  AddDefaultOptions(command);
-  return command;
-}
 
 OptionEntry Given(std::size_t option, Text spelling, std::vector<Text> values = {}) {
   return {option, std::move(spelling), std::move(values), false};
@@ -154,7 +132,7 @@ TEST(Validate, MakesEveryErrorInItsOrderWithItsItem) {
        {{u"Unrecognized command or argument 'zz'.", kCommand, 0},
         {u"Unrecognized command or argument ''.", kCommand, 0}}},
   };
-  const Command command = TokenLikeCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   for (const auto& c : cases) {
     ParsedCommandLine parsed;
     parsed.command_text = u"jwtmint";
@@ -169,7 +147,7 @@ TEST(Validate, MakesEveryErrorInItsOrderWithItsItem) {
 }
 
 TEST(Validate, KeepsTheErrorsAlreadyReadFirst) {
-  const Command command = TokenLikeCommand();
+  const Command command = jwtmint::testing::TokenCommand();
   for (const bool help : {false, true}) {
     ParsedCommandLine parsed;
     parsed.errors.push_back({u"Response file not found 'x'.", ErrorItem::Nothing, 0});

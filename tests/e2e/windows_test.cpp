@@ -1,0 +1,340 @@
+// Cases of the Windows program only: command names from Windows paths, the
+// system's splitting of the command line, the ANSI code page of a process
+// without a console, and tokens that verify elsewhere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path as the Windows program sees it: the emulator maps the root to Z:.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + fs::absolute(path).string();
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+// A Windows helper built beside the program that starts it with a command
+// line of the test's own making, element 0 included.
+std::string SpawnPath() {
+  if (const char* spawn = std::getenv("JWTMINT_SPAWN"); spawn && *spawn) return spawn;
+  return (fs::path(ProgramPath()).parent_path() / "tests" / "spawn.exe").string();
+}
+
+Result RunWithCommandLine(const std::string& command_line, RunOptions options = {}) {
+  options.program = SpawnPath();
+  options.env["JWTMINT_SPAWN_PROGRAM"] = WindowsPath(ProgramPath());
+  options.env["JWTMINT_SPAWN_COMMAND_LINE"] = command_line;
+  return RunProgram({}, options);
+}
+
+std::string UsageLine(const std::string& name) {
+  return "\r\nUsage:\r\n  " + name + " [options]\r\n";
+}
+
+// The claims of the token printed, as python3-jwt verifies and decodes them.
+std::string VerifiedClaims(const Result& r, std::size_t key_size, const std::string& alg) {
+  std::string token = r.out;
+  if (token.size() >= 2 && token.compare(token.size() - 2, 2, "\r\n") == 0)
+    token.resize(token.size() - 2);
+  return VerifyWithPyJwt(token, KeyBytes(key_size), alg);
+}
+
+class WindowsProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TargetIsWindows()) GTEST_SKIP() << "the program under test is no Windows program";
+  }
+};
+
+TEST_F(WindowsProgram, ACopyUnderAnotherNameIsNamedAfterItsFile) {
+  TempDir dir;
+  fs::create_directories(dir.path() + "/my.tools");
+  const std::string copy = dir.path() + "/my.tools/jwt mint.v1.exe";
+  fs::copy_file(ProgramPath(), copy);
+  RunOptions by_unix_path;
+  by_unix_path.program = copy;
+  RunOptions by_drive_path;
+  by_drive_path.program = WindowsPath(copy);
+  for (const RunOptions& options : {by_unix_path, by_drive_path}) {
+    const Result r = RunProgram({"-h"}, options);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_NE(r.out.find(UsageLine("jwtmint.v1")), std::string::npos) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+  }
+}
+
+TEST_F(WindowsProgram, CommandNameComesFromElement0ByWindowsPathRules) {
+  struct Case {
+    std::string element0;
+    std::string name;
+  };
+  const Case cases[] = {
+      {R"("Z:\tmp\my.tools\jwt mint.v1.exe")", "jwtmint.v1"},
+      {"Z:/tools/jwtmint.EXE", "jwtmint"},
+      {"C:jwtmint.exe", "jwtmint"},
+      {"jwtmint", "jwtmint"},
+      {R"(\\server\share\jwt.mint.tool.exe)", "jwt.mint.tool"},
+      {R"("C:\Program Files\Jwt Mint")", "JwtMint"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithCommandLine(c.element0 + " -h");
+    EXPECT_EQ(r.status, 0) << c.element0 << "\n" << Show(r);
+    EXPECT_NE(r.out.find(UsageLine(c.name)), std::string::npos) << c.element0 << "\n" << Show(r);
+  }
+}
+
+TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
+  struct Case {
+    std::string element0;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"C:", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"("C:\tools\  .exe")",
+       "An alias cannot be null, empty, or consist entirely of whitespace."},
+      // A no-break space, written in the ANSI code page of a process without a console.
+      {"C:\\tools\\jwt\xc2\xa0mint.exe",
+       "Alias cannot contain whitespace: \"jwt\xa0mint\" (Parameter 'alias')"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithCommandLine(c.element0 + " --sub a --key " + KeyText(64));
+    EXPECT_EQ(r.status, 70) << Show(r);
+    EXPECT_EQ(r.out, "") << Show(r);
+    EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
+    EXPECT_NE(r.err.find(c.message + "\r\n"), std::string::npos) << Show(r);
+  }
+}
+
+TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
+  // Backslashes escape only quotes; quotes group and are removed; tabs
+  // separate; nothing is expanded.
+  const std::string tail =
+      R"(a\"b "c d\\" e\\f "" "g"h" i" \\\"j k*? %PATH% )" + std::string("l\tm");
+  const std::string expected[] = {R"(a"b)", R"(c d\)", R"(e\\f)", "",  R"(gh i)",
+                                  R"(\"j)", "k*?",     "%PATH%",  "l", "m"};
+  const Result r = RunWithCommandLine("jwtmint.exe --sub s --key " + KeyText(64) + " " + tail);
+  std::string err;
+  for (const auto& argument : expected) {
+    err += "Unrecognized command or argument '" + argument + "'.\r\n";
+  }
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.err, err + "\r\n") << Show(r);
+}
+
+TEST_F(WindowsProgram, TextIsWrittenInTheAnsiCodePageWithoutAConsole) {
+  // Through the emulator's launcher, in UTF-8 on the way in.
+  const Result r =
+      RunProgram({"--sub", "s", "--key", KeyText(64), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"});
+  EXPECT_EQ(r.status, 1) << Show(r);
+  // Windows-1252: e-acute and the euro sign; the emoji has no place in it.
+  EXPECT_EQ(r.err, "Unrecognized command or argument '\xe9\x80?\?'.\r\n\r\n") << Show(r);
+}
+
+TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
+  TempDir dir;
+  const std::string utf8 =
+      dir.Write("r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac.rsp", "-s x\n-k K \xc3\xbc");
+  const std::string utf16 =
+      dir.Write("wide.rsp", std::string("\xff\xfe-\0s\0 \0x\0\n\0\xfc\0", 14));
+  dir.Write("self.rsp", "-s x -k K @.\\SELF.RSP");
+  fs::create_directory(dir.path() + "/folder");
+  const std::string required = "Option '--sub' is required.\r\nOption '--key' is required.\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"@" + WindowsPath(utf8)}, "Unrecognized command or argument '\xfc'.\r\n\r\n"},
+      {{"@" + WindowsPath(utf16), "-k", "K"}, "Unrecognized command or argument '\xfc'.\r\n\r\n"},
+      {{"@" + WindowsPath(dir.path() + "/no/such.rsp")},
+       "Response file not found '" + WindowsPath(dir.path() + "/no/such.rsp") + "'.\r\n" +
+           required + "\r\n"},
+      // Another spelling of the same file.
+      {{"@self.rsp"},
+       "Error reading response file 'self.rsp': The response file '.\\SELF.RSP' refers to "
+       "itself.\r\n" +
+           required + "\r\n"},
+  };
+  RunOptions options;
+  options.cwd = dir.path();
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args, options);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.err, c.err) << Show(r);
+  }
+
+  // A folder: the system's own message, on one line.
+  const Result r = RunProgram({"@folder"}, options);
+  const std::string head = "Error reading response file 'folder': ";
+  EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
+  const std::size_t end = r.err.find("\r\n");
+  EXPECT_GT(end, head.size()) << Show(r);
+  EXPECT_EQ(r.err.substr(end + 2), required + "\r\n") << Show(r);
+}
+
+TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
+  struct Case {
+    std::string argument;  // as written on the command line
+    std::string sub;       // the claim as JSON text
+    std::string alg;
+    std::size_t key_size;
+  };
+  const Case cases[] = {
+      {R"("a \"quoted\" subject\\")", R"("a \"quoted\" subject\\")", "HS256", 32},
+      {R"(C:\Users\alice\)", R"("C:\\Users\\alice\\")", "HS384", 48},
+      {"\"caf\xc3\xa9 \xe2\x82\xac\"", "\"caf\xc3\xa9 \xe2\x82\xac\"", "HS512", 64},
+      // U+00A0, U+200B, U+1F600 and a tab.
+      {"\"\xc2\xa0\xe2\x80\x8b\xf0\x9f\x98\x80\t\"", "\"\xc2\xa0\xe2\x80\x8b\xf0\x9f\x98\x80\\t\"",
+       "HS512", 64},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithCommandLine("jwtmint.exe --sub " + c.argument + " --alg " + c.alg +
+                                        " --key " + KeyText(c.key_size));
+    ASSERT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    const std::string claims = VerifiedClaims(r, c.key_size, c.alg);
+    EXPECT_NE(claims.find("\"sub\": " + c.sub), std::string::npos) << claims << "\n" << Show(r);
+    EXPECT_NE(claims.find("\"aud\": \"Kelvane\""), std::string::npos) << claims;
+  }
+}
+
+TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
+  const std::string report = "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n";
+  RunOptions full_out;
+  full_out.stdout_path = "/dev/full";
+  const Result full = RunProgram({}, full_out);
+  // The help text cannot be written: the facility's own report follows, with
+  // the system's message.
+  const std::string head = report + "Unhandled exception: jwtmint::IoFailure: ";
+  EXPECT_EQ(full.status, 1) << Show(full);
+  EXPECT_EQ(full.err.rfind(head, 0), 0u) << Show(full);
+  EXPECT_GT(full.err.size(), head.size() + 2) << Show(full);
+  EXPECT_TRUE(full.err.ends_with("\r\n")) << Show(full);
+
+  struct WriteCase {
+    const char* name;
+    RunOptions options;
+    int status;
+    std::string err;
+  };
+  RunOptions full_err;
+  full_err.stderr_path = "/dev/full";
+  RunOptions full_both = full_out;
+  full_both.stderr_path = "/dev/full";
+  RunOptions gone_reader;
+  gone_reader.stdout_closed_pipe = true;
+  RunOptions closed_out;
+  closed_out.close_stdout = true;
+  RunOptions closed_err;
+  closed_err.close_stderr = true;
+  const WriteCase cases[] = {
+      {"full standard error", full_err, 70, ""},
+      {"both full", full_both, 70, ""},
+      {"reader of standard output gone", gone_reader, 1, report},
+      {"standard output closed", closed_out, 1, report},
+      {"standard error closed", closed_err, 1, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram({}, c.options);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
+    EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
+  }
+}
+
+// The completion registration of the Windows program: its marker in the
+// folder that TMP names, its tool found on PATH as a program file.
+class WindowsRegistration : public WindowsProgram {
+ protected:
+  // A run through the launcher with TMP, TEMP and PATH of the test's own.
+  Result Run(const std::string& tmp, const std::string& tools, const std::string& arguments) {
+    RunOptions options;
+    options.env["JWTMINT_SPAWN_SET_TMP"] = WindowsPath(tmp);
+    options.env["JWTMINT_SPAWN_SET_TEMP"] = WindowsPath(tmp);
+    options.env["JWTMINT_SPAWN_SET_PATH"] = WindowsPath(tools);
+    return RunWithCommandLine("jwtmint.exe " + arguments, options);
+  }
+  // The one marker under tmp: its folder is named after the user's identity.
+  std::string OnlyMarker(const std::string& tmp) {
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(tmp)) folders.push_back(entry.path());
+    if (folders.size() != 1 ||
+        !std::regex_match(folders[0].filename().string(),
+                          std::regex("completion-registration-S-1-[0-9-]+"))) {
+      return "<no marker folder>";
+    }
+    std::vector<fs::path> markers;
+    for (const auto& entry : fs::directory_iterator(folders[0])) markers.push_back(entry.path());
+    if (markers.size() != 1 ||
+        !std::regex_match(markers[0].filename().string(), std::regex("jwtmint-[0-9a-f]{16}"))) {
+      return "<no marker>";
+    }
+    std::ifstream in(markers[0], std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  TempDir tmp_;
+  TempDir tools_;
+};
+
+TEST_F(WindowsRegistration, StartsTheToolFromPathAndRecordsItsOutput) {
+  // The tool writes its arguments, one per line, and "done" on standard
+  // error once its standard input has ended; its exit code is their number.
+  fs::copy_file(fs::path(SpawnPath()).parent_path() / "echo_args.exe",
+                tools_.path() + "/completion-register.exe");
+  const Result r = Run(tmp_.path(), tools_.path(), "--version");
+  EXPECT_EQ(r.status, 0) << Show(r);
+  EXPECT_EQ(r.out.rfind("1.0.0-beta+", 0), 0u) << Show(r);
+  EXPECT_EQ(r.err, "") << Show(r);
+  EXPECT_EQ(OnlyMarker(tmp_.path()),
+            "exit code: 2\r\n" + WindowsPath(ProgramPath()) + "|\njwtmint|\ndone\n");
+}
+
+TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {
+  // No program file of that name: a script is never run through a shell.
+  tools_.Write("completion-register.cmd", "echo ran > ran.txt\r\n");
+  Result r = Run(tmp_.path(), tools_.path(), "--version");
+  EXPECT_EQ(r.status, 0) << Show(r);
+  const std::string head = "not started: Cannot start 'completion-register': ";
+  std::string marker = OnlyMarker(tmp_.path());
+  EXPECT_EQ(marker.rfind(head, 0), 0u) << marker;
+  EXPECT_GT(marker.size(), head.size() + 2) << marker;
+  EXPECT_TRUE(marker.ends_with("\r\n")) << marker;
+
+  // A file of that name that is no program.
+  TempDir tmp;
+  tools_.Write("completion-register.exe", "echo ran > ran.txt\r\n");
+  r = Run(tmp.path(), tools_.path(), "--version");
+  EXPECT_EQ(r.status, 0) << Show(r);
+  const std::string other = OnlyMarker(tmp.path());
+  EXPECT_EQ(other.rfind(head, 0), 0u) << other;
+  EXPECT_NE(other, marker) << "the same reason for both";
+  EXPECT_FALSE(fs::exists(tools_.path() + "/ran.txt"));
+}
+
+TEST_F(WindowsRegistration, AFolderThatCannotBeMadeEndsTheRunFirst) {
+  const Result r = Run(tmp_.path() + "/missing", tools_.path(), "-s a -k " + KeyText(64));
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, "") << Show(r);
+  const std::string head = "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                           WindowsPath(tmp_.path() + "/missing") + "\\completion-registration-S-1-";
+  EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
+  EXPECT_TRUE(r.err.ends_with("\r\n")) << Show(r);
+  EXPECT_FALSE(fs::exists(tmp_.path() + "/missing"));
+}
+
+}  // namespace
+}  // namespace e2e
