@@ -15,6 +15,10 @@ namespace jwtmint::platform {
 // from the system and split by its standard rules.
 void StartProcess(int argc, char** argv);
 
+// Keeps the elements as the command-line record (element 0 first); used by
+// StartProcess. An empty list records one empty element 0.
+void RecordCommandLine(std::vector<Text> elements);
+
 // Element 0 of the command line: the program's path as it was started.
 const Text& CommandLineElement0();
 

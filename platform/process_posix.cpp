@@ -10,33 +10,15 @@
 namespace jwtmint::platform {
 namespace {
 
-std::vector<Text>& Record() {
-  static std::vector<Text> record;
-  return record;
-}
-
 constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 
 }  // namespace
 
 void StartProcess(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
-  auto& record = Record();
-  record.clear();
-  for (int i = 0; i < argc; ++i) record.push_back(FromUtf8(argv[i]));
-  if (record.empty()) record.emplace_back();
-}
-
-const Text& CommandLineElement0() {
-  auto& record = Record();
-  if (record.empty()) record.emplace_back();
-  return record.front();
-}
-
-std::vector<Text> CommandLineArguments() {
-  const auto& record = Record();
-  if (record.size() <= 1) return {};
-  return {record.begin() + 1, record.end()};
+  std::vector<Text> elements;
+  for (int i = 0; i < argc; ++i) elements.push_back(FromUtf8(argv[i]));
+  RecordCommandLine(std::move(elements));
 }
 
 Text ProgramFilePath() {

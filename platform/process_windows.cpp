@@ -8,11 +8,6 @@
 namespace jwtmint::platform {
 namespace {
 
-std::vector<Text>& Record() {
-  static std::vector<Text> record;
-  return record;
-}
-
 // FILETIME counts from 1601-01-01.
 constexpr std::int64_t kFileTimeEpochTicks = 504'911'232'000'000'000;
 
@@ -22,10 +17,10 @@ constexpr std::int64_t kFileTimeEpochTicks = 504'911'232'000'000'000;
 // command line is split by the system's standard rules, element 0 as it
 // was written. Arguments that are handed over are taken as UTF-8.
 void StartProcess(int argc, char** argv) {
-  auto& record = Record();
-  record.clear();
+  std::vector<Text> record;
   if (argc > 0 && argv != nullptr) {
     for (int i = 0; i < argc; ++i) record.push_back(FromUtf8(argv[i] != nullptr ? argv[i] : ""));
+    RecordCommandLine(std::move(record));
     return;
   }
   int count = 0;
@@ -36,19 +31,7 @@ void StartProcess(int argc, char** argv) {
     }
     ::LocalFree(elements);
   }
-  if (record.empty()) record.emplace_back();
-}
-
-const Text& CommandLineElement0() {
-  auto& record = Record();
-  if (record.empty()) record.emplace_back();
-  return record.front();
-}
-
-std::vector<Text> CommandLineArguments() {
-  const auto& record = Record();
-  if (record.size() <= 1) return {};
-  return {record.begin() + 1, record.end()};
+  RecordCommandLine(std::move(record));
 }
 
 Text ProgramFilePath() {

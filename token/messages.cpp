@@ -46,10 +46,13 @@ ArgumentFailure EmptyAlgorithm() {
 }
 
 Failure UnsupportedAlgorithm(TextView algorithm) {
-  return Failure(u"IDX10634: Unable to create the " + Text(kSignerWord) + u".\nAlgorithm: '" +
-                 Text(algorithm) + u"', " + Text(kKeyLabel) + u": '" + HiddenKey() +
-                 u"'\n is not supported. The list of supported algorithms is available here: " +
-                 Text(kSupportedAlgorithmsLink));
+  // Built by appending: GCC 12 warns wrongly about chains of + at -O3.
+  Text text(u"IDX10634: Unable to create the ");
+  text.append(kSignerWord).append(u".\nAlgorithm: '").append(algorithm).append(u"', ");
+  text.append(kKeyLabel).append(u": '").append(HiddenKey());
+  text.append(u"'\n is not supported. The list of supported algorithms is available here: ");
+  text.append(kSupportedAlgorithmsLink);
+  return Failure(std::move(text));
 }
 
 ArgumentFailure KeyBelowGeneralMinimum(TextView algorithm, std::size_t key_bits) {
