@@ -77,6 +77,18 @@ def hyperfine(commands, runs, warmup, ignore_failure=False):
     return {r["command"]: r["median"] for r in results}
 
 
+def hyperfine_rounds(commands, runs, warmup, rounds=3, ignore_failure=False):
+    """The median over several hyperfine calls, every other one in reverse
+    order, so that a drift of the machine's speed does not favour the
+    commands that happen to come first."""
+    medians = {}
+    for i in range(rounds):
+        order = commands if i % 2 == 0 else commands[::-1]
+        for name, value in hyperfine(order, runs, warmup, ignore_failure).items():
+            medians.setdefault(name, []).append(value)
+    return {name: statistics.median(values) for name, values in medians.items()}
+
+
 def peak_rss_kib(argv, rounds=5):
     """The median of GNU time's maximum resident set size, in KiB."""
     path = os.path.join(OUT, "time.txt")
@@ -166,7 +178,7 @@ def main():
         linear.append(("%s unmatched arguments" % format(count, ","),
                        [JWTMINT, "--sub", SUB, "--key", KEY] + ["u%d" % i for i in range(count)]))
     print("== many words and arguments", file=sys.stderr)
-    linear_times = hyperfine(linear, scale_runs, 2, ignore_failure=True)
+    linear_times = hyperfine_rounds(linear, scale_runs, 2, ignore_failure=True)
 
     report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times)
 
@@ -197,7 +209,8 @@ def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_t
                         scale_times["%s 10 MiB, C" % what] / scale_times["%s 1 MiB, C" % what])
         lines.append("| %s, 10 MiB ÷ 1 MiB | %.2f× | %.2f× | |" % ((what,) + growth[what]))
 
-    lines += ["", "Many words and arguments, each of them unmatched (error report and help text):", "",
+    lines += ["", "Many words and arguments, each of them unmatched (error report and help text);"
+              " the median of three `hyperfine -N` calls, every other one in reverse order:", "",
               "| input | median (ms) | growth for ten times as many |", "|---|---:|---:|"]
     linear_growth = []
     for i, (name, _) in enumerate(linear):
