@@ -25,7 +25,7 @@ void WriteBytes(int fd, std::string_view first, std::string_view second = {}) {
     const int count = first.empty() ? 1 : 2;
     const ssize_t n = ::writev(fd, first.empty() ? pieces + 1 : pieces, count);
     if (n >= 0) {
-      auto done = static_cast<std::size_t>(n);
+      const auto done = static_cast<std::size_t>(n);
       const std::size_t from_first = std::min(done, first.size());
       first.remove_prefix(from_first);
       second.remove_prefix(done - from_first);
