@@ -95,25 +95,24 @@ SecretBytes DecodeBase64(TextView text) {
 }
 
 std::string EncodeBase64Url(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() * 4 + 2) / 3);
-  const auto byte = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
-  };
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-    out += kUrlAlphabet[v >> 18];
-    out += kUrlAlphabet[(v >> 12) & 63];
-    out += kUrlAlphabet[(v >> 6) & 63];
-    out += kUrlAlphabet[v & 63];
+  const std::size_t whole = bytes.size() / 3;
+  const std::size_t rest = bytes.size() % 3;
+  std::string out(whole * 4 + (rest == 0 ? 0 : rest + 1), '\0');
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  char* dst = out.data();
+  for (std::size_t g = 0; g < whole; ++g, in += 3, dst += 4) {
+    const std::uint32_t v = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+    dst[0] = kUrlAlphabet[v >> 18];
+    dst[1] = kUrlAlphabet[(v >> 12) & 63];
+    dst[2] = kUrlAlphabet[(v >> 6) & 63];
+    dst[3] = kUrlAlphabet[v & 63];
   }
-  const std::size_t rest = bytes.size() - i;
   if (rest != 0) {
-    const std::uint32_t v = byte(i) << 16 | (rest == 2 ? byte(i + 1) << 8 : 0);
-    out += kUrlAlphabet[v >> 18];
-    out += kUrlAlphabet[(v >> 12) & 63];
-    if (rest == 2) out += kUrlAlphabet[(v >> 6) & 63];
+    const std::uint32_t v =
+        std::uint32_t{in[0]} << 16 | (rest == 2 ? std::uint32_t{in[1]} << 8 : 0);
+    dst[0] = kUrlAlphabet[v >> 18];
+    dst[1] = kUrlAlphabet[(v >> 12) & 63];
+    if (rest == 2) dst[2] = kUrlAlphabet[(v >> 6) & 63];
   }
   return out;
 }

@@ -44,10 +44,24 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
+// Printable ASCII but the quotation mark and the backslash.
+constexpr bool IsPlainAscii(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\'; }
+
 std::string EscapeJsonString(TextView text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // A run of printable ASCII that needs no escape is copied as it is.
+    std::size_t end = i;
+    while (end < text.size() && IsPlainAscii(text[end])) ++end;
+    if (end > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      char* dst = out.data() + at;
+      for (std::size_t k = i; k < end; ++k) *dst++ = static_cast<char>(text[k]);
+      if (end == text.size()) break;
+      i = end;
+    }
     const char16_t c = text[i];
     switch (c) {
       case u'"':
