@@ -1,5 +1,7 @@
 #include "cli/invoke.hpp"
 
+#include <utility>
+
 #include "cli/directives.hpp"
 #include "cli/help.hpp"
 #include "cli/int32.hpp"
@@ -26,18 +28,18 @@ bool VersionHasError(const Command& command, const ParsedCommandLine& parsed) {
 }
 
 // The values of the bound options: the given value, converted; the default;
-// or nothing.
-BoundValues BindValues(const Command& command, const ParsedCommandLine& parsed) {
+// or nothing. The given texts are moved out: nothing reads them afterwards.
+BoundValues BindValues(const Command& command, ParsedCommandLine& parsed) {
   BoundValues values;
   for (const std::size_t index : command.BoundOptions()) {
     const Option& option = command.Options()[index];
-    const OptionEntry* entry = parsed.EntryOf(index);
+    OptionEntry* entry = parsed.EntryOf(index);
     if (entry == nullptr || entry->defaulted || entry->values.empty()) {
       values.push_back(option.Default());
     } else if (option.Kind() == ValueKind::Int32) {
       values.emplace_back(ParseInt32(entry->values.front()).value);
     } else {
-      values.emplace_back(entry->values.front());
+      values.emplace_back(std::move(entry->values.front()));
     }
   }
   return values;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/text.hpp"
@@ -54,6 +55,9 @@ struct ParsedCommandLine {
 
   // The entry of the option, if it has one.
   const OptionEntry* EntryOf(std::size_t option) const;
+  OptionEntry* EntryOf(std::size_t option) {
+    return const_cast<OptionEntry*>(std::as_const(*this).EntryOf(option));
+  }
   bool HasDirective(TextView name) const;
 };
 

@@ -95,11 +95,18 @@ SecretBytes DecodeBase64(TextView text) {
 }
 
 std::string EncodeBase64Url(std::string_view bytes) {
+  std::string out;
+  AppendBase64Url(out, bytes);
+  return out;
+}
+
+void AppendBase64Url(std::string& out, std::string_view bytes) {
   const std::size_t whole = bytes.size() / 3;
   const std::size_t rest = bytes.size() % 3;
-  std::string out(whole * 4 + (rest == 0 ? 0 : rest + 1), '\0');
+  const std::size_t at = out.size();
+  out.resize(at + whole * 4 + (rest == 0 ? 0 : rest + 1));
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  char* dst = out.data();
+  char* dst = out.data() + at;
   for (std::size_t g = 0; g < whole; ++g, in += 3, dst += 4) {
     const std::uint32_t v = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
     dst[0] = kUrlAlphabet[v >> 18];
@@ -114,7 +121,6 @@ std::string EncodeBase64Url(std::string_view bytes) {
     dst[1] = kUrlAlphabet[(v >> 12) & 63];
     if (rest == 2) dst[2] = kUrlAlphabet[(v >> 6) & 63];
   }
-  return out;
 }
 
 }  // namespace jwtmint::token

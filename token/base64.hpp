@@ -24,5 +24,7 @@ SecretBytes DecodeBase64(TextView text);
 
 // Base64url (RFC 4648 section 5) without "=" padding.
 std::string EncodeBase64Url(std::string_view bytes);
+// The same, appended to out.
+void AppendBase64Url(std::string& out, std::string_view bytes);
 
 }  // namespace jwtmint::token

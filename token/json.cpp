@@ -47,9 +47,8 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Printable ASCII but the quotation mark and the backslash.
 constexpr bool IsPlainAscii(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\'; }
 
-std::string EscapeJsonString(TextView text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendEscapedJsonString(std::string& out, TextView text) {
+  out.reserve(out.size() + text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     // A run of printable ASCII that needs no escape is copied as it is.
     std::size_t end = i;
@@ -103,20 +102,25 @@ std::string EscapeJsonString(TextView text) {
       AppendUtf8(out, c);
     }
   }
+}
+
+std::string EscapeJsonString(TextView text) {
+  std::string out;
+  AppendEscapedJsonString(out, text);
   return out;
 }
 
 void JsonObject::AddName(TextView name) {
   if (text_.size() > 1) text_ += ',';
   text_ += '"';
-  text_ += EscapeJsonString(name);
+  AppendEscapedJsonString(text_, name);
   text_ += "\":";
 }
 
 void JsonObject::AddString(TextView name, TextView value) {
   AddName(name);
   text_ += '"';
-  text_ += EscapeJsonString(value);
+  AppendEscapedJsonString(text_, value);
   text_ += '"';
 }
 

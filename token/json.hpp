@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/text.hpp"
 
@@ -20,6 +21,8 @@ namespace jwtmint::token {
 //   u"\u00E9"   -> "\xC3\xA9"
 //   u"\U0001F600" -> \uD83D\uDE00
 std::string EscapeJsonString(TextView text);
+// The same, appended to out.
+void AppendEscapedJsonString(std::string& out, TextView text);
 
 // Builds one object, members in the order they are added; no blanks.
 class JsonObject {
@@ -27,7 +30,12 @@ class JsonObject {
   void AddString(TextView name, TextView value);
   void AddInteger(TextView name, std::int64_t value);
   // The finished text, "{...}".
-  std::string ToJson() const { return text_ + "}"; }
+  std::string ToJson() const& { return text_ + "}"; }
+  // The same, taking the text over.
+  std::string ToJson() && {
+    text_ += '}';
+    return std::move(text_);
+  }
 
  private:
   void AddName(TextView name);

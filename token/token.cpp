@@ -1,5 +1,7 @@
 #include "token/token.hpp"
 
+#include <utility>
+
 #include "token/base64.hpp"
 #include "token/json.hpp"
 #include "token/messages.hpp"
@@ -24,12 +26,19 @@ std::string MakeToken(const Text& issuer, const Text& audience, const Claim& sub
   header.AddString(u"alg", HeaderAlgorithmValue(credentials));
   header.AddString(u"typ", u"JWT");
 
-  std::string token = EncodeBase64Url(header.ToJson());
+  const std::string header_json = std::move(header).ToJson();
+  std::string payload_json = std::move(payload).ToJson();
+  // Room for both parts, the dots and the longest signature (64 bytes).
+  const auto encoded = [](std::size_t n) { return n / 3 * 4 + 3; };
+  std::string token;
+  token.reserve(encoded(header_json.size()) + encoded(payload_json.size()) + encoded(64) + 2);
+  AppendBase64Url(token, header_json);
   token += '.';
-  token += EncodeBase64Url(payload.ToJson());
+  AppendBase64Url(token, payload_json);
+  std::string().swap(payload_json);
   const std::string signature = Sign(token, credentials);
   token += '.';
-  token += EncodeBase64Url(signature);
+  AppendBase64Url(token, signature);
   return token;
 }
 

@@ -10,8 +10,8 @@
 namespace jwtmint::token {
 
 struct Claim {
-  Text type;   // "sub"
-  Text value;  // written as a JSON string
+  TextView type;   // "sub"
+  TextView value;  // written as a JSON string; the text must outlive the claim
 };
 
 // Header {"alg","typ"} and payload {"sub","nbf","exp","iat"[,"iss"][,"aud"]},
