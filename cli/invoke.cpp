@@ -79,7 +79,10 @@ int Invoke(Command command, const std::vector<Text>& arguments, platform::Consol
     }
     if (!parsed.errors.empty()) return WriteErrorReport(console, command, parsed);
     if (!command.GetHandler()) return 0;
-    return command.GetHandler()(BindValues(command, parsed));
+    BoundValues values = BindValues(command, parsed);
+    // Nothing reads the parsed command line from here on: its texts go now.
+    parsed = ParsedCommandLine();
+    return command.GetHandler()(values);
   } catch (const std::exception& failure) {
     return WriteUnhandledReport(console, failure);
   }
