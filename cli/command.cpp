@@ -1,5 +1,7 @@
 #include "cli/command.hpp"
 
+#include <variant>
+
 #include "platform/failure.hpp"
 #include "platform/process.hpp"
 
@@ -42,15 +44,23 @@ bool Option::HasAlias(TextView alias) const {
   return false;
 }
 
-Text CommandNameFromPath(TextView element0) {
-  TextView name = element0;
-  const auto separator = name.find_last_of(u"\\/");
-  if (separator != TextView::npos) {
-    name.remove_prefix(separator + 1);
-  } else if (name.size() >= 2 && name[1] == u':' &&
-             ((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z'))) {
-    name.remove_prefix(2);  // a drive such as "C:" is root, never the name
+Text ValueText(const Value& value) {
+  if (const auto* text = std::get_if<Text>(&value)) return *text;
+  return ToText(std::get<std::int32_t>(value));
+}
+
+TextView FileNamePart(TextView path) {
+  const auto separator = path.find_last_of(u"\\/");
+  if (separator != TextView::npos) return path.substr(separator + 1);
+  if (path.size() >= 2 && path[1] == u':' &&
+      ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'))) {
+    return path.substr(2);  // a drive such as "C:" is root, never the name
   }
+  return path;
+}
+
+Text CommandNameFromPath(TextView element0) {
+  TextView name = FileNamePart(element0);
   const auto dot = name.find_last_of(u'.');
   if (dot != TextView::npos) name = name.substr(0, dot);
   Text result;

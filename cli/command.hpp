@@ -69,6 +69,13 @@ using BoundValues = std::vector<std::optional<Value>>;
 // reported a failure itself.
 using Handler = std::function<int(const BoundValues&)>;
 
+// A value as text: a text unchanged, a number in decimal digits.
+Text ValueText(const Value& value);
+
+// The file-name part of a path by Windows rules: the text after the last
+// "\" or "/", else after a leading drive such as "C:".
+TextView FileNamePart(TextView path);
+
 // The root command's name from element 0 of the command line, by Windows
 // path rules: the part after the last "\" or "/" (never a drive such as
 // "C:"), cut at its last ".", with every U+0020 removed.

@@ -45,21 +45,6 @@ void WrapPiece(TextView piece, std::size_t width, std::vector<Text>& lines) {
   }
 }
 
-// Case-insensitive for ASCII letters, by character code otherwise.
-int CompareIgnoringCase(TextView a, TextView b) {
-  const auto fold = [](char16_t c) -> char16_t {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-  };
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t x = fold(a[i]);
-    const char16_t y = fold(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
 struct SplitAlias {
   TextView prefix;
   TextView body;
@@ -83,9 +68,9 @@ Text FirstColumn(const Option& option) {
   std::vector<SplitAlias> aliases;
   for (const auto& alias : option.Aliases()) aliases.push_back(Split(alias));
   std::stable_sort(aliases.begin(), aliases.end(), [](const SplitAlias& a, const SplitAlias& b) {
-    const int by_prefix = CompareIgnoringCase(a.prefix, b.prefix);
+    const int by_prefix = CompareIgnoringAsciiCase(a.prefix, b.prefix);
     if (by_prefix != 0) return by_prefix < 0;
-    return CompareIgnoringCase(a.body, b.body) < 0;
+    return CompareIgnoringAsciiCase(a.body, b.body) < 0;
   });
   Text column;
   std::vector<TextView> shown;
@@ -105,13 +90,7 @@ Text FirstColumn(const Option& option) {
 Text SecondColumn(const Option& option) {
   Text column = option.Description();
   if (const auto& value = option.Default()) {
-    column += u" [default: ";
-    if (const auto* text = std::get_if<Text>(&*value)) {
-      column += *text;
-    } else {
-      column += ToText(std::get<std::int32_t>(*value));
-    }
-    column += u"]";
+    column += u" [default: " + ValueText(*value) + u"]";
   }
   return Text(TrimWhiteSpace(column));
 }

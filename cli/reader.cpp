@@ -9,18 +9,6 @@
 namespace jwtmint::cli {
 namespace {
 
-// The file-name part by Windows path rules: after the last "\" or "/", else
-// after a leading drive such as "C:".
-TextView FileNamePart(TextView path) {
-  const auto separator = path.find_last_of(u"\\/");
-  if (separator != TextView::npos) return path.substr(separator + 1);
-  if (path.size() >= 2 && path[1] == u':' &&
-      ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'))) {
-    return path.substr(2);
-  }
-  return path;
-}
-
 // "[name]" or "[name:value]": at least three characters, the second neither
 // "]" nor ":".
 bool IsDirective(TextView argument) {
@@ -33,15 +21,6 @@ Directive MakeDirective(TextView argument) {
   const auto colon = inner.find(u':');
   if (colon == TextView::npos) return {Text(inner), std::nullopt};
   return {Text(inner.substr(0, colon)), Text(inner.substr(colon + 1))};
-}
-
-bool IsResponseFileArgument(TextView argument) {
-  return argument.size() >= 2 && argument[0] == u'@';
-}
-
-Text DefaultText(const Value& value) {
-  if (const auto* text = std::get_if<Text>(&value)) return *text;
-  return ToText(std::get<std::int32_t>(value));
 }
 
 // Reads the arguments after the directives, one item at a time.
@@ -186,7 +165,7 @@ ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>&
       const Option& option = command.Options()[i];
       if (option.Default() && parsed.EntryOf(i) == nullptr) {
         parsed.entries.push_back(
-            {i, option.Aliases().front(), {DefaultText(*option.Default())}, true});
+            {i, option.Aliases().front(), {ValueText(*option.Default())}, true});
       }
     }
   }

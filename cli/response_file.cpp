@@ -41,12 +41,8 @@ Text DecodeUtf32(std::string_view bytes, bool big_endian) {
     }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       out.push_back(kReplacement);
-    } else if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      AppendCodePoint(out, cp);
     }
   }
   if (i < bytes.size()) out.push_back(kReplacement);  // part of a unit at the end
@@ -88,8 +84,6 @@ void SplitWordsInto(TextView line, std::vector<Text>& words) {
   }
 }
 
-bool IsResponseFileWord(TextView word) { return word.size() >= 2 && word[0] == u'@'; }
-
 Text NotFound(const Text& path) { return u"Response file not found '" + path + u"'."; }
 
 Text ReadError(const Text& path, const Text& message) {
@@ -104,6 +98,10 @@ struct Frame {
 };
 
 }  // namespace
+
+bool IsResponseFileArgument(TextView argument) {
+  return argument.size() >= 2 && argument[0] == u'@';
+}
 
 std::vector<Text> SplitWords(TextView line) {
   std::vector<Text> words;
@@ -174,7 +172,7 @@ ResponseFileWords ReadResponseFile(const Text& path) {
       continue;
     }
     Text word = std::move(top.words[top.next++]);
-    if (IsResponseFileWord(word)) {
+    if (IsResponseFileArgument(word)) {
       const Text nested = word.substr(1);
       if (!open(nested)) {
         result.words.clear();

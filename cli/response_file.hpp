@@ -9,6 +9,9 @@
 
 namespace jwtmint::cli {
 
+// "@path" with a path of at least one character names a response file.
+bool IsResponseFileArgument(TextView argument);
+
 // Decodes a response file's bytes by its byte-order mark: UTF-8, UTF-16 or
 // UTF-32 in either byte order; UTF-8 without one. Invalid bytes or units give
 // U+FFFD; a lone surrogate in UTF-16 stays as it is.

@@ -36,23 +36,18 @@ Text WordAt(TextView text, std::int32_t position) {
          Text(after.substr(0, after.find(u' ')));
 }
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 // Where the word first occurs in the alias, without regard to letter case.
 std::optional<std::size_t> FindIgnoringCase(TextView alias, TextView word) {
   if (word.size() > alias.size()) return std::nullopt;
   for (std::size_t start = 0; start + word.size() <= alias.size(); ++start) {
     std::size_t k = 0;
-    while (k < word.size() && Upper(alias[start + k]) == Upper(word[k])) ++k;
+    while (k < word.size() && AsciiUpper(alias[start + k]) == AsciiUpper(word[k])) ++k;
     if (k == word.size()) return start;
   }
   return std::nullopt;
 }
 
-bool LessIgnoringCase(TextView a, TextView b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char16_t x, char16_t y) { return Upper(x) < Upper(y); });
-}
+bool LessIgnoringCase(TextView a, TextView b) { return CompareIgnoringAsciiCase(a, b) < 0; }
 
 // Whether a given entry holds all the values its option takes.
 bool IsFull(const Option& option, const OptionEntry& entry) {

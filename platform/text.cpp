@@ -130,6 +130,27 @@ std::string ToUtf8(TextView text) {
   return out;
 }
 
+void AppendCodePoint(Text& out, char32_t code_point) {
+  if (code_point < 0x10000) {
+    out.push_back(static_cast<char16_t>(code_point));
+    return;
+  }
+  code_point -= 0x10000;
+  out.push_back(static_cast<char16_t>(0xD800 + (code_point >> 10)));
+  out.push_back(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
+}
+
+int CompareIgnoringAsciiCase(TextView a, TextView b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t x = AsciiUpper(a[i]);
+    const char16_t y = AsciiUpper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
 Text FromAscii(std::string_view ascii) { return FromUtf8(ascii); }
 
 TextView TrimWhiteSpace(TextView text) {

@@ -39,6 +39,18 @@ TextView TrimWhiteSpace(TextView text);
 // True when the text is empty or consists of white space only.
 bool IsBlank(TextView text);
 
+// Appends a code point (at most U+10FFFF) as one or two UTF-16 units.
+void AppendCodePoint(Text& out, char32_t code_point);
+
+// Compares by character code with ASCII letters folded to upper case:
+// negative, zero or positive.
+int CompareIgnoringAsciiCase(TextView a, TextView b);
+
+// The character with an ASCII lower-case letter made upper case.
+inline char16_t AsciiUpper(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
 // Decimal digits of a signed number.
 Text ToText(long long value);
 
