@@ -10,6 +10,7 @@
 
 #include "platform/console.hpp"
 #include "platform/failure.hpp"
+#include "platform/system_posix.hpp"
 
 namespace jwtmint::platform {
 namespace {
@@ -33,7 +34,7 @@ void WriteBytes(int fd, std::string_view first, std::string_view second = {}) {
     }
     if (errno == EINTR) continue;
     if (errno == EBADF || errno == EPIPE) return;  // absent stream, or reader gone
-    throw IoFailure(FromUtf8(std::strerror(errno)));
+    throw IoFailure(posix::SystemMessage(errno));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/files.hpp"
+#include "platform/system_posix.hpp"
 
 namespace jwtmint::platform {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 FileContents FailedWith(int error) {
   FileContents result;
   result.status = (error == ENOENT || error == ENOTDIR) ? ReadStatus::NotFound : ReadStatus::Failed;
-  result.message = FromUtf8(std::strerror(error));
+  result.message = posix::SystemMessage(error);
   return result;
 }
 

@@ -8,12 +8,13 @@
 
 #include "platform/environment.hpp"
 #include "platform/failure.hpp"
+#include "platform/system_posix.hpp"
 #include "platform/temp.hpp"
 
 namespace jwtmint::platform {
 namespace {
 
-Text SystemMessage(int error) { return FromUtf8(std::strerror(error)); }
+using posix::SystemMessage;
 
 [[noreturn]] void Refuse(const Text& path, TextView reason) {
   throw IoFailure(u"Cannot use the folder '" + path + u"': " + Text(reason));

@@ -12,13 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_posix.hpp"
 #include "platform/tool.hpp"
 
 namespace jwtmint::platform {
 namespace {
 
 Text StartFailure(const Text& name, int error) {
-  return u"Cannot start '" + name + u"': " + FromUtf8(std::strerror(error));
+  return u"Cannot start '" + name + u"': " + posix::SystemMessage(error);
 }
 
 // The search path: $PATH, or the system's default when it is unset.
