@@ -16,4 +16,9 @@ bool ParsedCommandLine::HasDirective(TextView name) const {
   return false;
 }
 
+TextView ParsedCommandLine::TextOf(const Token& token) const {
+  if (token.kind == TokenKind::OptionValue) return entries[token.entry].values[token.value];
+  return token.text;
+}
+
 }  // namespace jwtmint::cli

@@ -37,10 +37,12 @@ struct ParseError {
 // What each item read after the directives became.
 enum class TokenKind { Option, OptionValue, Unmatched, DoubleDash, Command };
 
+// A value's text is held once, by its entry; TextOf gives any token's text.
 struct Token {
-  Text text;
+  Text text;  // empty for OptionValue
   TokenKind kind = TokenKind::Unmatched;
   std::size_t entry = 0;  // for Option and OptionValue
+  std::size_t value = 0;  // for OptionValue: index into the entry's values
 };
 
 struct ParsedCommandLine {
@@ -59,6 +61,7 @@ struct ParsedCommandLine {
     return const_cast<OptionEntry*>(std::as_const(*this).EntryOf(option));
   }
   bool HasDirective(TextView name) const;
+  TextView TextOf(const Token& token) const;
 };
 
 }  // namespace jwtmint::cli

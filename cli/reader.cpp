@@ -26,7 +26,12 @@ Directive MakeDirective(TextView argument) {
 // Reads the arguments after the directives, one item at a time.
 class Reader {
  public:
-  Reader(const Command& command, ParsedCommandLine& parsed) : command_(command), parsed_(parsed) {}
+  Reader(const Command& command, ParsedCommandLine& parsed) : command_(command), parsed_(parsed) {
+    for (const Option& option : command.Options()) {
+      for (const Text& alias : option.Aliases())
+        longest_alias_ = std::max(longest_alias_, alias.size());
+    }
+  }
 
   void ReadArgument(const Text& argument) {
     if (!after_double_dash_ && IsResponseFileArgument(argument)) {
@@ -47,7 +52,7 @@ class Reader {
     if (word == u"--") {
       after_double_dash_ = true;
       waiting_.reset();
-      parsed_.tokens.push_back({std::move(word), TokenKind::DoubleDash, 0});
+      parsed_.tokens.push_back({std::move(word), TokenKind::DoubleDash, 0, 0});
       return;
     }
     if (const auto option = command_.FindAlias(word)) {
@@ -61,11 +66,12 @@ class Reader {
   }
 
   // "--sub=x", "-s:x": the part before the first ":" or "=" names an option.
+  // Only the first separator counts, and it can follow no more characters
+  // than the longest alias has.
   bool ReadJoined(const Text& word) {
-    const auto separator =
-        std::find_if(word.begin(), word.end(), [](char16_t c) { return c == u':' || c == u'='; });
-    if (separator == word.end()) return false;
-    const auto at = static_cast<std::size_t>(separator - word.begin());
+    const TextView head = TextView(word).substr(0, longest_alias_ + 1);
+    const auto at = head.find_first_of(u":=");
+    if (at == TextView::npos) return false;
     const auto option = command_.FindAlias(TextView(word).substr(0, at));
     if (!option) return false;
     TakeOption(*option, word.substr(0, at));
@@ -103,7 +109,7 @@ class Reader {
     std::size_t entry = 0;
     while (entry < parsed_.entries.size() && parsed_.entries[entry].option != option) ++entry;
     if (entry == parsed_.entries.size()) parsed_.entries.push_back({option, spelling, {}, false});
-    parsed_.tokens.push_back({std::move(spelling), TokenKind::Option, entry});
+    parsed_.tokens.push_back({std::move(spelling), TokenKind::Option, entry, 0});
 
     const Option& o = command_.Options()[option];
     if (o.Role() == OptionRole::Help) parsed_.help_read = true;
@@ -115,17 +121,19 @@ class Reader {
   // A plain argument: the waiting option's value, or unmatched.
   void Plain(Text text) {
     if (waiting_) {
-      parsed_.entries[*waiting_].values.push_back(text);
-      parsed_.tokens.push_back({std::move(text), TokenKind::OptionValue, *waiting_});
+      std::vector<Text>& values = parsed_.entries[*waiting_].values;
+      values.push_back(std::move(text));
+      parsed_.tokens.push_back({Text(), TokenKind::OptionValue, *waiting_, values.size() - 1});
       waiting_.reset();
       return;
     }
     parsed_.unmatched.push_back(text);
-    parsed_.tokens.push_back({std::move(text), TokenKind::Unmatched, 0});
+    parsed_.tokens.push_back({std::move(text), TokenKind::Unmatched, 0, 0});
   }
 
   const Command& command_;
   ParsedCommandLine& parsed_;
+  std::size_t longest_alias_ = 0;
   bool after_double_dash_ = false;
   // The entry of a value-taking option with nothing read after it yet.
   std::optional<std::size_t> waiting_;

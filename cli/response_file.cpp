@@ -6,6 +6,7 @@
 
 #include "cli/reader.hpp"
 #include "platform/files.hpp"
+#include "platform/scan.hpp"
 
 namespace jwtmint::cli {
 namespace {
@@ -49,7 +50,13 @@ Text DecodeUtf32(std::string_view bytes, bool big_endian) {
   return out;
 }
 
-void SplitWordsInto(TextView line, std::vector<Text>& words) {
+// Neither white space nor a quotation mark, and ASCII: most of a word.
+constexpr auto kOrdinary = [](auto c) { return (c > 0x20) & (c < 0x7F) & (c != 0x22); };
+
+// Splits a line into words and hands them to `out`: a word is one or more
+// calls of out.Piece, or none for an empty quoted word, then one of out.End.
+template <typename Out>
+void SplitLine(TextView line, Out& out) {
   const std::size_t size = line.size();
   std::size_t i = 0;
   while (i < size) {
@@ -61,12 +68,12 @@ void SplitWordsInto(TextView line, std::vector<Text>& words) {
       // A quoted word runs to the next quote; without one it is dropped.
       const std::size_t close = line.find(u'"', i + 1);
       if (close == TextView::npos) return;
-      words.emplace_back(line.substr(i + 1, close - i - 1));
+      if (close > i + 1) out.Piece(line.substr(i + 1, close - i - 1));
+      out.End();
       i = close + 1;
       continue;
     }
     // A word: quotes open and close stretches that keep white space.
-    Text word;
     bool in_quotes = false;
     while (i < size) {
       if (line[i] == u'"') {
@@ -76,13 +83,82 @@ void SplitWordsInto(TextView line, std::vector<Text>& words) {
       }
       if (!in_quotes && IsWhiteSpace(line[i])) break;
       std::size_t end = i + 1;
-      while (end < size && line[end] != u'"' && (in_quotes || !IsWhiteSpace(line[end]))) ++end;
-      word.append(line.substr(i, end - i));
+      for (;;) {
+        end += scan::PassingPrefix(line.data() + end, size - end, kOrdinary);
+        if (end == size || line[end] == u'"' || (!in_quotes && IsWhiteSpace(line[end]))) break;
+        ++end;
+      }
+      out.Piece(line.substr(i, end - i));
       i = end;
     }
-    words.push_back(std::move(word));
+    out.End();
   }
 }
+
+// Collects each word as a text of its own.
+class WordList {
+ public:
+  void Piece(TextView piece) { word_.append(piece); }
+  void End() { words_.push_back(std::exchange(word_, Text())); }
+  std::vector<Text> Take() && { return std::move(words_); }
+
+ private:
+  Text word_;
+  std::vector<Text> words_;
+};
+
+// Writes the words of a text back to back over the text itself, from its
+// start: a word never takes more room than it had in the text, so writing
+// never overtakes reading. Large files are not copied word by word.
+class Compactor {
+ public:
+  explicit Compactor(Text& text) : text_(text) {}
+  void Piece(TextView piece) {
+    Text::traits_type::move(text_.data() + write_, piece.data(), piece.size());
+    write_ += piece.size();
+  }
+  void End() {
+    spans_.push_back({start_, write_ - start_});
+    start_ = write_;
+  }
+
+  // The words; the longest takes the text's storage over when it fills at
+  // least half of it, the others are copied out first.
+  std::vector<Text> Take() && {
+    std::size_t longest = spans_.size();
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      if (longest == spans_.size() || spans_[i].size > spans_[longest].size) longest = i;
+    }
+    if (longest < spans_.size() && spans_[longest].size * 2 < text_.capacity()) {
+      longest = spans_.size();
+    }
+    std::vector<Text> words;
+    words.reserve(spans_.size());
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      if (i == longest) {
+        words.emplace_back();
+      } else {
+        words.emplace_back(text_, spans_[i].start, spans_[i].size);
+      }
+    }
+    if (longest < spans_.size()) {
+      text_.resize(spans_[longest].start + spans_[longest].size);
+      text_.erase(0, spans_[longest].start);
+      words[longest] = std::move(text_);
+    }
+    return words;
+  }
+
+ private:
+  struct Span {
+    std::size_t start;
+    std::size_t size;
+  };
+  Text& text_;
+  std::size_t write_ = 0;
+  std::size_t start_ = 0;
+  std::vector<Span> spans_;
+};
 
 Text NotFound(const Text& path) { return u"Response file not found '" + path + u"'."; }
 
@@ -104,9 +180,9 @@ bool IsResponseFileArgument(TextView argument) {
 }
 
 std::vector<Text> SplitWords(TextView line) {
-  std::vector<Text> words;
-  SplitWordsInto(line, words);
-  return words;
+  WordList words;
+  SplitLine(line, words);
+  return std::move(words).Take();
 }
 
 Text DecodeResponseText(std::string_view bytes) {
@@ -121,17 +197,22 @@ Text DecodeResponseText(std::string_view bytes) {
   return FromUtf8(bytes);
 }
 
-void AppendResponseWords(TextView text, std::vector<Text>& words) {
+std::vector<Text> ResponseWords(Text text) {
+  // The words are written over the text behind the line being read.
+  const TextView all(text);
+  Compactor words(text);
   std::size_t start = 0;
-  const std::size_t size = text.size();
+  const std::size_t size = all.size();
   for (;;) {
-    std::size_t end = start;
-    while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
-    const TextView line = TrimWhiteSpace(text.substr(start, end - start));
-    if (!line.empty() && line.front() != u'#') SplitWordsInto(line, words);
+    const std::size_t end =
+        start + scan::PassingPrefix(all.data() + start, size - start,
+                                    [](auto c) { return (c != 0x0D) & (c != 0x0A); });
+    const TextView line = TrimWhiteSpace(all.substr(start, end - start));
+    if (!line.empty() && line.front() != u'#') SplitLine(line, words);
     if (end == size) break;
-    start = end + ((text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ? 2 : 1);
+    start = end + ((all[end] == u'\r' && end + 1 < size && all[end + 1] == u'\n') ? 2 : 1);
   }
+  return std::move(words).Take();
 }
 
 ResponseFileWords ReadResponseFile(const Text& path) {
@@ -156,9 +237,9 @@ ResponseFileWords ReadResponseFile(const Text& path) {
     }
     Frame frame;
     frame.identity = std::move(contents.identity);
-    const Text text = DecodeResponseText(contents.bytes);
+    Text text = DecodeResponseText(contents.bytes);
     contents.bytes = std::string();
-    AppendResponseWords(text, frame.words);
+    frame.words = ResponseWords(std::move(text));
     stack.push_back(std::move(frame));
     return true;
   };

@@ -17,10 +17,11 @@ bool IsResponseFileArgument(TextView argument);
 // U+FFFD; a lone surrogate in UTF-16 stays as it is.
 Text DecodeResponseText(std::string_view bytes);
 
-// Appends the words of a response file's text: lines end at CR LF, CR or LF;
-// each line is trimmed of white space; an empty line or one starting with "#"
-// gives nothing; every other line is split by SplitWords.
-void AppendResponseWords(TextView text, std::vector<Text>& words);
+// The words of a response file's text: lines end at CR LF, CR or LF; each
+// line is trimmed of white space; an empty line or one starting with "#"
+// gives nothing; every other line is split by SplitWords. The text's own
+// storage holds the longest word, so a large file is not copied again.
+std::vector<Text> ResponseWords(Text text);
 
 struct ResponseFileWords {
   std::vector<Text> words;

@@ -61,7 +61,7 @@ std::optional<std::size_t> ItemToComplete(const Command& command, const ParsedCo
   const Token* word_token = nullptr;
   if (!word.empty()) {
     for (const Token& token : reading.tokens) {
-      if (token.text == word) word_token = &token;
+      if (reading.TextOf(token) == word) word_token = &token;
     }
   }
   std::optional<std::size_t> item;
@@ -80,7 +80,7 @@ std::optional<std::size_t> ItemToComplete(const Command& command, const ParsedCo
 
 Text Completions(const Command& command, const ParsedCommandLine& parsed) {
   const std::int32_t position = Position(parsed);
-  const Text text = parsed.tokens.empty() ? Text() : parsed.tokens.back().text;
+  const Text text = parsed.tokens.empty() ? Text() : Text(parsed.TextOf(parsed.tokens.back()));
 
   ReadSettings settings;
   settings.extra_head = platform::CommandLineElement0();

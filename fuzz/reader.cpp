@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (token.kind == TokenKind::Option || token.kind == TokenKind::OptionValue) {
       FUZZ_CHECK(token.entry < parsed.entries.size());
     }
+    if (token.kind == TokenKind::OptionValue) {
+      FUZZ_CHECK(token.value < parsed.entries[token.entry].values.size());
+    }
   }
   for (const auto& error : parsed.errors) {
     FUZZ_CHECK(!error.message.empty());

@@ -1,7 +1,9 @@
 // Splitting a response-file line into words, against a plain reading of the
 // rules: white space between words, quoted words, quoted stretches inside a
-// word, no escape character.
+// word, no escape character. The same input read as a whole file (lines,
+// comments) must give the words of its lines.
 #include "cli/reader.hpp"
+#include "cli/response_file.hpp"
 #include "support.hpp"
 
 namespace {
@@ -51,11 +53,30 @@ std::vector<Text> Reference(TextView line) {
   return words;
 }
 
+// The lines of a file: ends at CR LF, CR or LF; trimmed; empty lines and
+// comments give nothing.
+std::vector<Text> FileReference(TextView text) {
+  std::vector<Text> words;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    const TextView line = jwtmint::TrimWhiteSpace(text.substr(start, end - start));
+    if (!line.empty() && line.front() != u'#') {
+      for (Text& word : Reference(line)) words.push_back(std::move(word));
+    }
+    if (end == text.size()) break;
+    start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+  }
+  return words;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Text line = jwtmint::FromUtf8(fuzz::Bytes(data, size));
   const std::vector<Text> words = jwtmint::cli::SplitWords(line);
   FUZZ_CHECK(words == Reference(line));
+  FUZZ_CHECK(jwtmint::cli::ResponseWords(line) == FileReference(line));
   return 0;
 }

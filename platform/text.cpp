@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/scan.hpp"
+
 namespace jwtmint {
 namespace {
 
@@ -23,8 +25,10 @@ Text FromUtf8(std::string_view bytes) {
   while (i < n) {
     const unsigned char b0 = in[i];
     if (b0 < 0x80) {
-      *o++ = b0;
-      ++i;
+      const std::size_t run = scan::PassingPrefix(in + i, n - i, [](auto b) { return b < 0x80; });
+      for (std::size_t k = 0; k < run; ++k) o[k] = in[i + k];
+      o += run;
+      i += run;
       continue;
     }
     // Lead byte: sequence length and the allowed range of the second byte.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "token/messages.hpp"
 
@@ -28,6 +29,19 @@ constexpr std::array<std::int8_t, 128> MakeDecodeTable() {
 }
 
 constexpr std::array<std::int8_t, 128> kDecode = MakeDecodeTable();
+
+// The two URL-alphabet characters of every 12-bit value, so that three
+// bytes are encoded with two lookups.
+constexpr std::array<char, 2 * 4096> MakePairTable() {
+  std::array<char, 2 * 4096> table{};
+  for (std::size_t v = 0; v < 4096; ++v) {
+    table[2 * v] = kUrlAlphabet[v >> 6];
+    table[2 * v + 1] = kUrlAlphabet[v & 63];
+  }
+  return table;
+}
+
+constexpr std::array<char, 2 * 4096> kUrlPairs = MakePairTable();
 
 }  // namespace
 
@@ -109,10 +123,8 @@ void AppendBase64Url(std::string& out, std::string_view bytes) {
   char* dst = out.data() + at;
   for (std::size_t g = 0; g < whole; ++g, in += 3, dst += 4) {
     const std::uint32_t v = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
-    dst[0] = kUrlAlphabet[v >> 18];
-    dst[1] = kUrlAlphabet[(v >> 12) & 63];
-    dst[2] = kUrlAlphabet[(v >> 6) & 63];
-    dst[3] = kUrlAlphabet[v & 63];
+    std::memcpy(dst, &kUrlPairs[2 * (v >> 12)], 2);
+    std::memcpy(dst + 2, &kUrlPairs[2 * (v & 0xFFF)], 2);
   }
   if (rest != 0) {
     const std::uint32_t v =

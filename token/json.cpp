@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/scan.hpp"
+
 namespace jwtmint::token {
 namespace {
 
@@ -45,14 +47,15 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 }  // namespace
 
 // Printable ASCII but the quotation mark and the backslash.
-constexpr bool IsPlainAscii(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\'; }
+constexpr auto kPlainAscii = [](auto c) {
+  return (c >= 0x20) & (c < 0x7F) & (c != 0x22) & (c != 0x5C);
+};
 
 void AppendEscapedJsonString(std::string& out, TextView text) {
   out.reserve(out.size() + text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     // A run of printable ASCII that needs no escape is copied as it is.
-    std::size_t end = i;
-    while (end < text.size() && IsPlainAscii(text[end])) ++end;
+    const std::size_t end = i + scan::PassingPrefix(text.data() + i, text.size() - i, kPlainAscii);
     if (end > i) {
       const std::size_t at = out.size();
       out.resize(at + (end - i));

@@ -29,6 +29,8 @@ class JsonObject {
  public:
   void AddString(TextView name, TextView value);
   void AddInteger(TextView name, std::int64_t value);
+  // Room for this many bytes in all, so that a long value is not moved.
+  void Reserve(std::size_t size) { text_.reserve(size); }
   // The finished text, "{...}".
   std::string ToJson() const& { return text_ + "}"; }
   // The same, taking the text over.

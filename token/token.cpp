@@ -12,6 +12,9 @@ std::string MakeToken(const Text& issuer, const Text& audience, const Claim& sub
                       Instant not_before, Instant expiry, Instant issued_at,
                       const SigningCredentials& credentials) {
   JsonObject payload;
+  // Room for the texts as plain ASCII, the names and the numbers.
+  payload.Reserve(subject.type.size() + subject.value.size() + issuer.size() + audience.size() +
+                  128);
   payload.AddString(subject.type, subject.value);
   if (not_before.ticks >= expiry.ticks) {
     throw messages::ExpiryNotAfterNotBefore(expiry, not_before);

@@ -78,7 +78,7 @@ std::string Tokens(const ParsedCommandLine& parsed) {
         out += "C";
         break;
     }
-    out += ":" + ToUtf8(token.text);
+    out += ":" + ToUtf8(parsed.TextOf(token));
   }
   return out;
 }
@@ -316,6 +316,30 @@ TEST(SplitWords, SplitsAtWhiteSpaceWithQuotes) {
       {u"@file --sub=\"a b\"", {u"@file", u"--sub=a b"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitWords(c.line), c.words) << ToUtf8(c.line);
+}
+
+// The words are written over the text they come from; the longest one then
+// takes over the text's storage.
+TEST(ResponseWords, EveryWordComesOutWhole) {
+  const Text big(5000, u'x');
+  struct Case {
+    Text text;
+    std::vector<Text> words;
+  };
+  const Case cases[] = {
+      {u"--sub " + big + u"\n", {u"--sub", big}},
+      {big + u" tail", {big, u"tail"}},
+      {u"a \"b c\" " + big + u"\r\n\"\" d\"e f\"g", {u"a", u"b c", big, u"", u"de fg"}},
+      {u"  \"q" + big + u"\"  \r  last", {u"q" + big, u"last"}},
+      {u"@" + big + u" x\"" + big + u"\"", {u"@" + big, u"x" + big}},
+      {u"# " + big + u"\nx y", {u"x", u"y"}},
+      {u"one \"\" two", {u"one", u"", u"two"}},
+      {u"\"open " + big, {}},
+      {u"", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResponseWords(c.text), c.words) << ToUtf8(c.text.substr(0, 20));
+  }
 }
 
 TEST(ResponseText, DecodesByByteOrderMark) {

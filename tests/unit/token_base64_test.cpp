@@ -120,5 +120,22 @@ TEST(EncodeBase64Url, UsesTheUrlAlphabetWithoutPadding) {
   for (const auto& c : cases) EXPECT_EQ(EncodeBase64Url(c.bytes), c.text) << c.text;
 }
 
+// Bytes that give every 12-bit value in both halves of a group, against
+// encoding one 6-bit value at a time.
+TEST(EncodeBase64Url, EveryGroupOfThreeBytesMatchesTheAlphabet) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string bytes;
+  std::string expected;
+  for (std::uint32_t v = 0; v < 4096; ++v) {
+    const std::uint32_t group = v << 12 | (4095 - v);
+    bytes += static_cast<char>(group >> 16);
+    bytes += static_cast<char>((group >> 8) & 0xFF);
+    bytes += static_cast<char>(group & 0xFF);
+    for (int shift = 18; shift >= 0; shift -= 6) expected += kAlphabet[(group >> shift) & 63];
+  }
+  EXPECT_EQ(EncodeBase64Url(bytes), expected);
+}
+
 }  // namespace
 }  // namespace jwtmint::token
