@@ -34,6 +34,9 @@ SUB = "client-4711@kelvane.example"
 ISS = "issuer.example"
 MIB = 1024 * 1024
 RUN_COUNTS = {}
+# Start-up times drift with the machine's load by more than the differences
+# measured, so they are taken in several calls.
+START_ROUNDS = 5
 
 # A TMPDIR of the benchmark's own: the completion registration writes its
 # marker there on the first run, so that every later run is the same.
@@ -73,7 +76,8 @@ def hyperfine(commands, runs, warmup, ignore_failure=False):
     subprocess.run(args, env=ENV, check=True, stdout=sys.stderr)
     with open(report) as f:
         results = json.load(f)["results"]
-    RUN_COUNTS.update({r["command"]: len(r["times"]) for r in results})
+    for r in results:
+        RUN_COUNTS[r["command"]] = RUN_COUNTS.get(r["command"], 0) + len(r["times"])
     return {r["command"]: r["median"] for r in results}
 
 
@@ -138,7 +142,7 @@ def main():
         verify(argv, SUB, KEY_BYTES)
 
     print("== start-up: %d runs per command" % RUNS, file=sys.stderr)
-    times = hyperfine(commands, RUNS, max(10, RUNS // 10))
+    times = hyperfine_rounds(commands, RUNS, max(10, RUNS // 10), rounds=START_ROUNDS)
     rss = {name: peak_rss_kib(argv) for name, argv in commands}
 
     # Large inputs through response files, beside the C program given the
@@ -164,7 +168,7 @@ def main():
             scale.append(("%s %d MiB, %s" % (what, size, who), what, size, who, argv))
     print("== large inputs", file=sys.stderr)
     scale_runs = max(5, RUNS // 20)
-    scale_times = hyperfine([(n, a) for n, _, _, _, a in scale], scale_runs, 2)
+    scale_times = hyperfine_rounds([(n, a) for n, _, _, _, a in scale], scale_runs, 2)
     scale_rss = {n: peak_rss_kib(a, 3) for n, _, _, who, a in scale if who == "jwtmint"}
 
     # Many words, many arguments: every one of them matches nothing.
@@ -186,16 +190,17 @@ def main():
 def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times):
     own = times["jwtmint"]
     floor = times[commands[0][0]]
-    lines = ["Start-up: one token per process; all commands in one `hyperfine -N` call, each after %d"
-             " warm-up runs for at least %d runs and three seconds; peak RSS is the median of five runs"
-             " under `/usr/bin/time -v`." % (max(10, RUNS // 10), RUNS), "",
+    lines = ["Start-up: one token per process; the median of %d `hyperfine -N` calls of all commands,"
+             " every other one in reverse order, each command after %d warm-up runs for at least %d"
+             " runs and three seconds per call (runs counts all calls); peak RSS is the median of five"
+             " runs under `/usr/bin/time -v`." % (START_ROUNDS, max(10, RUNS // 10), RUNS), "",
              "| command | runs | median (ms) | × jwtmint | peak RSS (MiB) |", "|---|---:|---:|---:|---:|"]
     for name, _ in commands:
         lines.append("| %s | %d | %s | %.2f | %.2f |" % (name, RUN_COUNTS[name], ms(times[name]),
                                                            times[name] / own, rss[name] / 1024))
 
     lines += ["", "Large inputs, through a response file (the C program reads the same subject or key"
-              " from a file of its own):", "",
+              " from a file of its own); the median of three `hyperfine -N` calls:", "",
               "| input | jwtmint (ms) | C + OpenSSL (ms) | jwtmint peak RSS (MiB) |",
               "|---|---:|---:|---:|"]
     growth = {}
@@ -270,7 +275,9 @@ def update_readme(table):
         " it writes the tables to `bench/results.md` and here. A Release program is linked fully"
         " static and position-independent (`-static-pie`, Nettle included; the CMake option"
         " `JWTMINT_STATIC_RUNTIME`), which starts faster than a program that loads shared"
-        " libraries. The latest run:", 78)
+        " libraries. Blocks of 4 MiB and more are given transparent huge pages"
+        " (`platform/memory_posix.cpp`), so that a run over a large response file does not spend"
+        " most of its time in page faults. The latest run:", 78)
     section = "## Benchmark\n\n" + intro + "\n\n" + table
     start = text.find("\n## Benchmark\n")
     if start < 0:

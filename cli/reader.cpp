@@ -28,8 +28,9 @@ class Reader {
  public:
   Reader(const Command& command, ParsedCommandLine& parsed) : command_(command), parsed_(parsed) {
     for (const Option& option : command.Options()) {
-      for (const Text& alias : option.Aliases())
+      for (const Text& alias : option.Aliases()) {
         longest_alias_ = std::max(longest_alias_, alias.size());
+      }
     }
   }
 
