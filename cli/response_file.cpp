@@ -107,19 +107,26 @@ class WordList {
   std::vector<Text> words_;
 };
 
-// Writes the words of a text back to back over the text itself, from its
-// start: a word never takes more room than it had in the text, so writing
-// never overtakes reading. Large files are not copied word by word.
+// Keeps each word where it is in the text: a word of several pieces (quotes
+// removed) is joined over its own place, which is never longer than the
+// word, so writing never overtakes reading. Large files are not copied
+// word by word.
 class Compactor {
  public:
   explicit Compactor(Text& text) : text_(text) {}
   void Piece(TextView piece) {
-    Text::traits_type::move(text_.data() + write_, piece.data(), piece.size());
+    const auto at = static_cast<std::size_t>(piece.data() - text_.data());
+    if (!in_word_) {
+      start_ = write_ = at;
+      in_word_ = true;
+    } else if (at != write_) {
+      Text::traits_type::move(text_.data() + write_, piece.data(), piece.size());
+    }
     write_ += piece.size();
   }
   void End() {
-    spans_.push_back({start_, write_ - start_});
-    start_ = write_;
+    spans_.push_back(in_word_ ? Span{start_, write_ - start_} : Span{0, 0});
+    in_word_ = false;
   }
 
   // The words; the longest takes the text's storage over when it fills at
@@ -155,8 +162,9 @@ class Compactor {
     std::size_t size;
   };
   Text& text_;
-  std::size_t write_ = 0;
-  std::size_t start_ = 0;
+  bool in_word_ = false;
+  std::size_t start_ = 0;  // of the current word
+  std::size_t write_ = 0;  // where its next piece goes
   std::vector<Span> spans_;
 };
 
@@ -198,7 +206,7 @@ Text DecodeResponseText(std::string_view bytes) {
 }
 
 std::vector<Text> ResponseWords(Text text) {
-  // The words are written over the text behind the line being read.
+  // Words are joined inside the text while its lines are read.
   const TextView all(text);
   Compactor words(text);
   std::size_t start = 0;
