@@ -22,11 +22,15 @@ void StartProcess(int argc, char** argv) {
 }
 
 Text ProgramFilePath() {
-  std::string buffer(PATH_MAX, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (n > 0 && static_cast<std::size_t>(n) < buffer.size()) {
-    buffer.resize(static_cast<std::size_t>(n));
-    return FromUtf8(buffer);
+  // Most paths are short: a small buffer first, a larger one when it filled.
+  for (std::size_t size = 256; size <= PATH_MAX; size *= 4) {
+    std::string buffer(size, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0) break;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return FromUtf8(buffer);
+    }
   }
   return CommandLineElement0();
 }
