@@ -37,6 +37,9 @@ RUN_COUNTS = {}
 # Start-up times drift with the machine's load by more than the differences
 # measured, so they are taken in several calls.
 START_ROUNDS = 5
+FLOOR_ROUNDS = 15
+FLOOR_RUNS = 500
+PAIR_ROUNDS = 9
 
 # A TMPDIR of the benchmark's own: the completion registration writes its
 # marker there on the first run, so that every later run is the same.
@@ -62,13 +65,14 @@ def verify(argv, sub, key):
         sys.exit("another header from %s" % argv[0])
 
 
-def hyperfine(commands, runs, warmup, ignore_failure=False):
+def hyperfine(commands, runs, warmup, ignore_failure=False, exact=False):
     """Median wall time in seconds and run count per command name, from one
     hyperfine call. Each command runs at least `runs` times and at least for
-    hyperfine's three seconds, so the quick ones run many more times."""
+    hyperfine's three seconds, so the quick ones run many more times; with
+    `exact`, `runs` times, and the runs are not counted in the tables."""
     report = os.path.join(OUT, "hyperfine.json")
-    args = ["hyperfine", "-N", "--style", "basic", "--warmup", str(warmup), "--min-runs", str(runs),
-            "--export-json", report]
+    args = ["hyperfine", "-N", "--style", "basic", "--warmup", str(warmup),
+            "--runs" if exact else "--min-runs", str(runs), "--export-json", report]
     if ignore_failure:
         args.append("--ignore-failure")
     for name, argv in commands:
@@ -77,7 +81,8 @@ def hyperfine(commands, runs, warmup, ignore_failure=False):
     with open(report) as f:
         results = json.load(f)["results"]
     for r in results:
-        RUN_COUNTS[r["command"]] = RUN_COUNTS.get(r["command"], 0) + len(r["times"])
+        if not exact:
+            RUN_COUNTS[r["command"]] = RUN_COUNTS.get(r["command"], 0) + len(r["times"])
     return {r["command"]: r["median"] for r in results}
 
 
@@ -91,6 +96,20 @@ def hyperfine_rounds(commands, runs, warmup, rounds=3, ignore_failure=False):
         for name, value in hyperfine(order, runs, warmup, ignore_failure).items():
             medians.setdefault(name, []).append(value)
     return {name: statistics.median(values) for name, values in medians.items()}
+
+
+def pair_ratio(base, other, rounds, runs, warmup, ignore_failure=False):
+    """The other command's time over the base's: the median of the ratios of
+    many short calls of the two alone, every other one in reverse order. A
+    call of many commands takes minutes, and in that time the machine's
+    speed drifts by more than the two may differ; the targets are judged on
+    these ratios."""
+    ratios = []
+    for i in range(rounds):
+        pair = [base, other] if i % 2 == 0 else [other, base]
+        medians = hyperfine(pair, runs, warmup, ignore_failure, exact=True)
+        ratios.append(medians[other[0]] / medians[base[0]])
+    return statistics.median(ratios)
 
 
 def peak_rss_kib(argv, rounds=5):
@@ -144,6 +163,8 @@ def main():
     print("== start-up: %d runs per command" % RUNS, file=sys.stderr)
     times = hyperfine_rounds(commands, RUNS, max(10, RUNS // 10), rounds=START_ROUNDS)
     rss = {name: peak_rss_kib(argv) for name, argv in commands}
+    print("== jwtmint and the floor alone", file=sys.stderr)
+    ratios = {"floor": pair_ratio(commands[0], commands[1], FLOOR_ROUNDS, FLOOR_RUNS, 50)}
 
     # Large inputs through response files, beside the C program given the
     # same subject or key in a file of its own.
@@ -170,6 +191,14 @@ def main():
     scale_runs = max(5, RUNS // 20)
     scale_times = hyperfine_rounds([(n, a) for n, _, _, _, a in scale], scale_runs, 2)
     scale_rss = {n: peak_rss_kib(a, 3) for n, _, _, who, a in scale if who == "jwtmint"}
+    print("== large inputs, by pairs", file=sys.stderr)
+    by_name = {n: (n, a) for n, _, _, _, a in scale}
+    ratios["subject vs C"] = pair_ratio(by_name["subject 10 MiB, C"], by_name["subject 10 MiB, jwtmint"],
+                                        PAIR_ROUNDS, scale_runs, 2)
+    for what in ("subject", "key"):
+        ratios[what + " growth"] = pair_ratio(by_name["%s 1 MiB, jwtmint" % what],
+                                              by_name["%s 10 MiB, jwtmint" % what], PAIR_ROUNDS,
+                                              scale_runs, 2)
 
     # Many words, many arguments: every one of them matches nothing.
     linear = []
@@ -183,11 +212,14 @@ def main():
                        [JWTMINT, "--sub", SUB, "--key", KEY] + ["u%d" % i for i in range(count)]))
     print("== many words and arguments", file=sys.stderr)
     linear_times = hyperfine_rounds(linear, scale_runs, 2, ignore_failure=True)
+    print("== many words and arguments, by pairs", file=sys.stderr)
+    ratios["linear"] = [pair_ratio(linear[i], linear[i + 1], PAIR_ROUNDS, scale_runs, 2, True)
+                        for i in range(0, len(linear), 2)]
 
-    report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times)
+    report(commands, times, rss, ratios, scale, scale_times, scale_rss, linear, linear_times)
 
 
-def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_times):
+def report(commands, times, rss, ratios, scale, scale_times, scale_rss, linear, linear_times):
     own = times["jwtmint"]
     floor = times[commands[0][0]]
     lines = ["Start-up: one token per process; the median of %d `hyperfine -N` calls of all commands,"
@@ -227,22 +259,33 @@ def report(commands, times, rss, scale, scale_times, scale_rss, linear, linear_t
             lines.append("| %s | %s | %.2f× |" % (name, ms(linear_times[name]), g))
 
     others = [times[n] for n, _ in commands[2:]]
+    # Each ratio compares two commands measured alone, close in time; the
+    # tables' own ratios are shown beside them.
     targets = [
-        ("jwtmint at most 1.3× the no-op C program", own / floor <= 1.3, "%.2f×" % (own / floor)),
+        ("jwtmint at most 1.3× the no-op C program", ratios["floor"] <= 1.3,
+         "%.2f×" % ratios["floor"], "%.2f×" % (own / floor)),
         ("jwtmint faster than every other command", own < min(others),
-         "next: %s ms" % ms(min(others))),
-        ("jwtmint peak RSS at most 2 MiB", rss["jwtmint"] <= 2048, "%.2f MiB" % (rss["jwtmint"] / 1024)),
-        ("subject: 10 MiB at most 11× 1 MiB", growth["subject"][0] <= 11, "%.2f×" % growth["subject"][0]),
-        ("subject of 10 MiB no slower than C + OpenSSL",
-         scale_times["subject 10 MiB, jwtmint"] <= scale_times["subject 10 MiB, C"],
+         "next: %s ms" % ms(min(others)), ""),
+        ("jwtmint peak RSS at most 2 MiB", rss["jwtmint"] <= 2048,
+         "%.2f MiB" % (rss["jwtmint"] / 1024), ""),
+        ("subject: 10 MiB at most 11× 1 MiB", ratios["subject growth"] <= 11,
+         "%.2f×" % ratios["subject growth"], "%.2f×" % growth["subject"][0]),
+        ("subject of 10 MiB no slower than C + OpenSSL", ratios["subject vs C"] <= 1,
+         "%.2f× the C program" % ratios["subject vs C"],
          "%s vs %s ms" % (ms(scale_times["subject 10 MiB, jwtmint"]), ms(scale_times["subject 10 MiB, C"]))),
-        ("key: 10 MiB at most 11× 1 MiB", growth["key"][0] <= 11, "%.2f×" % growth["key"][0]),
-        ("words and arguments: linear (ten times as many at most 11×)",
-         max(linear_growth) <= 11, ", ".join("%.2f×" % g for g in linear_growth)),
+        ("key: 10 MiB at most 11× 1 MiB", ratios["key growth"] <= 11, "%.2f×" % ratios["key growth"],
+         "%.2f×" % growth["key"][0]),
+        ("words and arguments: linear (ten times as many at most 11×)", max(ratios["linear"]) <= 11,
+         ", ".join("%.2f×" % g for g in ratios["linear"]), ", ".join("%.2f×" % g for g in linear_growth)),
     ]
-    lines += ["", "| target | | measured |", "|---|---|---|"]
-    for name, met, measured in targets:
-        lines.append("| %s | %s | %s |" % (name, "met" if met else "MISSED", measured))
+    lines += ["", "Targets. Each ratio is the median over %d short `hyperfine -N` calls of the two"
+              " commands it compares, alone and every other call in reverse order (%d for jwtmint"
+              " and the floor, %d runs each): a call of many commands takes minutes, and the"
+              " machine's speed drifts by more than that. The tables' own figures are beside them."
+              % (PAIR_ROUNDS, FLOOR_ROUNDS, FLOOR_RUNS), "",
+              "| target | | measured in pairs | in the tables |", "|---|---|---|---|"]
+    for name, met, measured, table in targets:
+        lines.append("| %s | %s | %s | %s |" % (name, "met" if met else "MISSED", measured, table))
 
     cpu = "?"
     with open("/proc/cpuinfo") as f:
