@@ -238,36 +238,15 @@ TEST(ExitCodes, ReportsAreRedOnATerminal) {
 TEST(ExitCodes, FailedWritesEndTheRunWithoutACrash) {
   if (TargetIsWindows())
     GTEST_SKIP() << "the system's message for a full disk differs; see windows_test.cpp";
-  struct WriteCase {
-    const char* name;
-    RunOptions options;
-    int status;
-    std::string err;
-  };
+  const std::string report = Report({kSubMissing, kKeyMissing});
   RunOptions full_out;
   full_out.stdout_path = "/dev/full";
-  RunOptions full_err;
-  full_err.stderr_path = "/dev/full";
-  RunOptions full_both = full_out;
-  full_both.stderr_path = "/dev/full";
-  RunOptions gone_reader;
-  gone_reader.stdout_closed_pipe = true;
-  RunOptions closed_out;
-  closed_out.close_stdout = true;
-  RunOptions closed_err;
-  closed_err.close_stderr = true;
-  const WriteCase cases[] = {
+  std::vector<WriteFailureCase> cases = {
       // The help text cannot be written: the facility's own report follows.
       {"full standard output", full_out, 1,
-       Report({kSubMissing, kKeyMissing}) +
-           "Unhandled exception: jwtmint::IoFailure: No space left on device\r\n"},
-      // Neither report can be written: the failure leaves the facility.
-      {"full standard error", full_err, 70, ""},
-      {"both full", full_both, 70, ""},
-      {"reader of standard output gone", gone_reader, 1, Report({kSubMissing, kKeyMissing})},
-      {"standard output closed", closed_out, 1, Report({kSubMissing, kKeyMissing})},
-      {"standard error closed", closed_err, 1, ""},
+       report + "Unhandled exception: jwtmint::IoFailure: No space left on device\r\n"},
   };
+  for (WriteFailureCase& c : WriteFailures(report)) cases.push_back(std::move(c));
   for (const auto& c : cases) {
     const Result r = RunProgram({}, c.options);
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);

@@ -263,6 +263,27 @@ std::string Show(const Result& result) {
   return s.str();
 }
 
+std::vector<WriteFailureCase> WriteFailures(const std::string& report) {
+  RunOptions full_err;
+  full_err.stderr_path = "/dev/full";
+  RunOptions full_both = full_err;
+  full_both.stdout_path = "/dev/full";
+  RunOptions gone_reader;
+  gone_reader.stdout_closed_pipe = true;
+  RunOptions closed_out;
+  closed_out.close_stdout = true;
+  RunOptions closed_err;
+  closed_err.close_stderr = true;
+  // Neither report can be written: the failure leaves the facility.
+  return {
+      {"full standard error", full_err, 70, ""},
+      {"both full", full_both, 70, ""},
+      {"reader of standard output gone", gone_reader, 1, report},
+      {"standard output closed", closed_out, 1, report},
+      {"standard error closed", closed_err, 1, ""},
+  };
+}
+
 std::string HelpText() {
   static const std::string text = RunProgram({"-h"}).out;
   return text;

@@ -74,6 +74,18 @@ Result RunCommand(const std::vector<std::string>& argv, const RunOptions& option
 // Command, status, stdout and stderr as blocks, for failure messages.
 std::string Show(const Result& result);
 
+// Runs without arguments whose reports cannot all be written: standard
+// error full, both full, standard output's reader gone, standard output
+// closed, standard error closed; each with the status and standard error it
+// ends with, given the error report such a run writes.
+struct WriteFailureCase {
+  const char* name;
+  RunOptions options;
+  int status;
+  std::string err;
+};
+std::vector<WriteFailureCase> WriteFailures(const std::string& report);
+
 // The help text of the program as redirected output shows it.
 std::string HelpText();
 

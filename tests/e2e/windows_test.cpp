@@ -224,30 +224,7 @@ TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
   EXPECT_GT(full.err.size(), head.size() + 2) << Show(full);
   EXPECT_TRUE(full.err.ends_with("\r\n")) << Show(full);
 
-  struct WriteCase {
-    const char* name;
-    RunOptions options;
-    int status;
-    std::string err;
-  };
-  RunOptions full_err;
-  full_err.stderr_path = "/dev/full";
-  RunOptions full_both = full_out;
-  full_both.stderr_path = "/dev/full";
-  RunOptions gone_reader;
-  gone_reader.stdout_closed_pipe = true;
-  RunOptions closed_out;
-  closed_out.close_stdout = true;
-  RunOptions closed_err;
-  closed_err.close_stderr = true;
-  const WriteCase cases[] = {
-      {"full standard error", full_err, 70, ""},
-      {"both full", full_both, 70, ""},
-      {"reader of standard output gone", gone_reader, 1, report},
-      {"standard output closed", closed_out, 1, report},
-      {"standard error closed", closed_err, 1, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : WriteFailures(report)) {
     const Result r = RunProgram({}, c.options);
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
     EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
