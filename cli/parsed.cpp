@@ -18,6 +18,7 @@ bool ParsedCommandLine::HasDirective(TextView name) const {
 
 TextView ParsedCommandLine::TextOf(const Token& token) const {
   if (token.kind == TokenKind::OptionValue) return entries[token.entry].values[token.value];
+  if (token.kind == TokenKind::Unmatched) return unmatched[token.value];
   return token.text;
 }
 

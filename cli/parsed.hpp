@@ -37,12 +37,13 @@ struct ParseError {
 // What each item read after the directives became.
 enum class TokenKind { Option, OptionValue, Unmatched, DoubleDash, Command };
 
-// A value's text is held once, by its entry; TextOf gives any token's text.
+// A value's text is held once, by its entry, and an unmatched argument's by
+// the list of them; TextOf gives any token's text.
 struct Token {
-  Text text;  // empty for OptionValue
+  Text text;  // empty for OptionValue and Unmatched
   TokenKind kind = TokenKind::Unmatched;
   std::size_t entry = 0;  // for Option and OptionValue
-  std::size_t value = 0;  // for OptionValue: index into the entry's values
+  std::size_t value = 0;  // index into the entry's values, or into unmatched
 };
 
 struct ParsedCommandLine {

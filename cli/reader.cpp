@@ -128,8 +128,8 @@ class Reader {
       waiting_.reset();
       return;
     }
-    parsed_.unmatched.push_back(text);
-    parsed_.tokens.push_back({std::move(text), TokenKind::Unmatched, 0, 0});
+    parsed_.unmatched.push_back(std::move(text));
+    parsed_.tokens.push_back({Text(), TokenKind::Unmatched, 0, parsed_.unmatched.size() - 1});
   }
 
   const Command& command_;

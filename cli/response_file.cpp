@@ -132,13 +132,11 @@ class Compactor {
   // The words; the longest takes the text's storage over when it fills at
   // least half of it, the others are copied out first.
   std::vector<Text> Take() && {
-    std::size_t longest = spans_.size();
-    for (std::size_t i = 0; i < spans_.size(); ++i) {
-      if (longest == spans_.size() || spans_[i].size > spans_[longest].size) longest = i;
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < spans_.size(); ++i) {
+      if (spans_[i].size > spans_[longest].size) longest = i;
     }
-    if (longest < spans_.size() && spans_[longest].size * 2 < text_.capacity()) {
-      longest = spans_.size();
-    }
+    if (spans_.empty() || spans_[longest].size * 2 < text_.capacity()) longest = spans_.size();
     std::vector<Text> words;
     words.reserve(spans_.size());
     for (std::size_t i = 0; i < spans_.size(); ++i) {

@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (token.kind == TokenKind::OptionValue) {
       FUZZ_CHECK(token.value < parsed.entries[token.entry].values.size());
     }
+    if (token.kind == TokenKind::Unmatched) FUZZ_CHECK(token.value < parsed.unmatched.size());
   }
   for (const auto& error : parsed.errors) {
     FUZZ_CHECK(!error.message.empty());

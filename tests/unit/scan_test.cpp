@@ -52,16 +52,16 @@ TEST(LongRuns, SpecialUnitsAreHandledAtEveryPosition) {
       EXPECT_EQ(token::EscapeJsonString(head16 + u"\u00E9" + tail16), head + "\xc3\xa9" + tail)
           << where;
 
-      const auto words = [](const Text& text) { return cli::ResponseWords(text); };
+      using cli::ResponseWords;
       const auto expected = [&](std::vector<Text> list) {
         std::erase(list, Text());
         return list;
       };
-      EXPECT_EQ(words(head16 + u"\n" + tail16), expected({head16, tail16})) << where;
-      EXPECT_EQ(words(head16 + u"\r\n" + tail16), expected({head16, tail16})) << where;
-      EXPECT_EQ(words(head16 + u" " + tail16), expected({head16, tail16})) << where;
-      EXPECT_EQ(words(head16 + u"\u3000" + tail16), expected({head16, tail16})) << where;
-      EXPECT_EQ(words(u"x" + head16 + u"\"" + tail16 + u" y\""),
+      EXPECT_EQ(ResponseWords(head16 + u"\n" + tail16), expected({head16, tail16})) << where;
+      EXPECT_EQ(ResponseWords(head16 + u"\r\n" + tail16), expected({head16, tail16})) << where;
+      EXPECT_EQ(ResponseWords(head16 + u" " + tail16), expected({head16, tail16})) << where;
+      EXPECT_EQ(ResponseWords(head16 + u"\u3000" + tail16), expected({head16, tail16})) << where;
+      EXPECT_EQ(ResponseWords(u"x" + head16 + u"\"" + tail16 + u" y\""),
                 (std::vector<Text>{u"x" + head16 + tail16 + u" y"}))
           << where;
     }
