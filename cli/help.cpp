@@ -97,7 +97,7 @@ Text SecondColumn(const Option& option) {
 
 void AppendLine(Text& out, TextView line) {
   out += line;
-  out += u"\r\n";
+  out += platform::kLineEnd;
 }
 
 // A section's heading and its wrapped text, each line indented by two

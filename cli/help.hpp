@@ -19,7 +19,8 @@ namespace jwtmint::cli {
 //   (u"a\n\nb", 80)     -> {u"a", u"", u"b"}
 std::vector<Text> Wrap(TextView text, long width);
 
-// The whole help text laid out for a width, every line ended by "\r\n".
+// The whole help text laid out for a width, every line ended by the
+// platform's line end.
 // A width of zero or less is unlimited (2147483647).
 Text HelpText(const Command& command, long width);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console.hpp"
 #include "platform/process.hpp"
 #include "platform/temp.hpp"
 #include "platform/tool.hpp"
@@ -29,8 +30,9 @@ Text ShortHash(TextView text) {
 }
 
 std::string MarkerRecord(const platform::ToolRun& run) {
-  if (!run.started) return "not started: " + ToUtf8(run.failure) + "\r\n";
-  return "exit code: " + std::to_string(run.exit_code) + "\r\n" + run.output;
+  const std::string line_end = ToUtf8(platform::kLineEnd);
+  if (!run.started) return "not started: " + ToUtf8(run.failure) + line_end;
+  return "exit code: " + std::to_string(run.exit_code) + line_end + run.output;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 //           not a folder or another user's is refused;
 //   marker: <command name, at most 64 characters>-<16 hex digits of a hash
 //           of the program file path>, created new, never through a link;
-//           it holds "exit code: <n>\r\n" and then the tool's output as
-//           written, or "not started: <reason>\r\n".
+//           it holds "exit code: <n>" and a line end, then the tool's
+//           output as written; or "not started: <reason>" and a line end.
 #pragma once
 
 #include "cli/command.hpp"

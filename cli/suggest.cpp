@@ -7,6 +7,7 @@
 #include "cli/directives.hpp"
 #include "cli/int32.hpp"
 #include "cli/reader.hpp"
+#include "platform/console.hpp"
 #include "platform/failure.hpp"
 #include "platform/process.hpp"
 
@@ -88,7 +89,7 @@ Text Completions(const Command& command, const ParsedCommandLine& parsed) {
   const Text word = WordAt(text, position);
 
   // The options of this facility suggest no values of their own.
-  if (ItemToComplete(command, reading, word)) return u"\r\n";
+  if (ItemToComplete(command, reading, word)) return Text(platform::kLineEnd);
 
   struct Candidate {
     const Text* alias;
@@ -109,10 +110,10 @@ Text Completions(const Command& command, const ParsedCommandLine& parsed) {
 
   Text out;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (i > 0) out += u"\r\n";
+    if (i > 0) out += platform::kLineEnd;
     out += *candidates[i].alias;
   }
-  return out + u"\r\n";
+  return out += platform::kLineEnd;
 }
 
 }  // namespace jwtmint::cli

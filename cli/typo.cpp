@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/directives.hpp"
+#include "platform/console.hpp"
 
 namespace jwtmint::cli {
 namespace {
@@ -85,10 +86,12 @@ Text TypoSuggestions(const Command& command, const ParsedCommandLine& parsed) {
     std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) {
       return x.distance != y.distance ? x.distance < y.distance : x.prefix > y.prefix;
     });
-    out += u"'" + argument + u"' was not matched. Did you mean one of the following?\r\n";
+    out += u"'" + argument + u"' was not matched. Did you mean one of the following?";
+    out += platform::kLineEnd;
     for (const auto& representative : kept) {
       if (representative.distance != kept.front().distance) break;
-      out += *representative.alias + u"\r\n";
+      out += *representative.alias;
+      out += platform::kLineEnd;
     }
   }
   return out;

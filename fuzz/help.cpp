@@ -1,6 +1,6 @@
 // The help layout at any width from 1 to 300, for the program's options and
 // for a command and an extra option whose descriptions come from the input:
-// every line ends with CR LF, from a width of 6 on no line but a heading is
+// every line ends with the line end, from a width of 6 on no line but a heading is
 // wider than the width, and the description section holds the description
 // unchanged.
 #include "cli/help.hpp"
@@ -12,14 +12,16 @@ namespace {
 using fuzz::Text;
 using fuzz::TextView;
 
-// Lines without their CR LF; the text must end with one.
+const TextView kEol = jwtmint::platform::kLineEnd;
+
+// Lines without their line ends; the text must end with one.
 std::vector<TextView> Lines(TextView text) {
   std::vector<TextView> lines;
   while (!text.empty()) {
-    const std::size_t end = text.find(u"\r\n");
+    const std::size_t end = text.find(kEol);
     FUZZ_CHECK(end != TextView::npos);
     lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 2);
+    text.remove_prefix(end + kEol.size());
   }
   return lines;
 }
@@ -57,10 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AddDefaultOptions(command);
 
   const Text help = HelpText(command, width);
-  FUZZ_CHECK(help.starts_with(u"Description:\r\n"));
-  FUZZ_CHECK(help.ends_with(u"\r\n\r\n\r\n"));
+  const Text eol(kEol);
+  FUZZ_CHECK(help.starts_with(u"Description:" + eol));
+  FUZZ_CHECK(help.ends_with(eol + eol + eol));
+  // Every line feed belongs to a line end.
   for (std::size_t i = 0; i < help.size(); ++i) {
-    if (help[i] == u'\n') FUZZ_CHECK(i > 0 && help[i - 1] == u'\r');
+    if (help[i] == u'\n') {
+      FUZZ_CHECK(i + 1 >= kEol.size() &&
+                 TextView(help).substr(i + 1 - kEol.size(), kEol.size()) == kEol);
+    }
   }
   const std::vector<TextView> lines = Lines(help);
   if (width < 6) return 0;

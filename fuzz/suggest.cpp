@@ -1,6 +1,6 @@
 // The "suggest" directive: a position (none, a number, or any text) and a
 // command line from the input. Completions must be whole aliases of the
-// command, each at most once, every line ended with CR LF; a position that
+// command, each at most once, every line ended with the line end; a position that
 // does not convert raises the conversion failures only.
 #include <set>
 
@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const jwtmint::OverflowFailure&) {
     return 0;
   }
-  FUZZ_CHECK(completions.ends_with(u"\r\n"));
-  if (completions == u"\r\n") return 0;
+  const fuzz::TextView eol = jwtmint::platform::kLineEnd;
+  FUZZ_CHECK(completions.ends_with(eol));
+  if (completions == eol) return 0;
   std::set<Text> aliases;
   for (const Option& option : command.Options()) {
     aliases.insert(option.Aliases().begin(), option.Aliases().end());
@@ -53,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<Text> seen;
   fuzz::TextView rest_of_list = completions;
   while (!rest_of_list.empty()) {
-    const std::size_t end = rest_of_list.find(u"\r\n");
+    const std::size_t end = rest_of_list.find(eol);
     const Text line(rest_of_list.substr(0, end));
     FUZZ_CHECK(aliases.count(line) == 1);
     FUZZ_CHECK(seen.insert(line).second);
-    rest_of_list.remove_prefix(end + 2);
+    rest_of_list.remove_prefix(end + eol.size());
   }
   return 0;
 }

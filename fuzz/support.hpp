@@ -12,6 +12,7 @@
 
 #include "app/command_definition.hpp"
 #include "cli/command.hpp"
+#include "platform/console.hpp"
 #include "platform/process.hpp"
 #include "platform/text.hpp"
 

@@ -46,9 +46,10 @@ Text Reference(const jwtmint::cli::Command& command, const std::vector<Text>& un
       return a.distance != b.distance ? a.distance < b.distance : a.prefix > b.prefix;
     });
     if (picks.empty()) continue;
-    out += u"'" + u + u"' was not matched. Did you mean one of the following?\r\n";
+    const Text eol(jwtmint::platform::kLineEnd);
+    out += u"'" + u + u"' was not matched. Did you mean one of the following?" + eol;
     for (const Pick& pick : picks) {
-      if (pick.distance == picks.front().distance) out += *pick.alias + u"\r\n";
+      if (pick.distance == picks.front().distance) out += *pick.alias + eol;
     }
   }
   return out;

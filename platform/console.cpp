@@ -4,9 +4,9 @@ namespace jwtmint::platform {
 
 void Console::WriteLine(Stream stream, TextView text) {
   Text line;
-  line.reserve(text.size() + 2);
+  line.reserve(text.size() + kLineEnd.size());
   line.append(text);
-  line.append(u"\r\n");
+  line.append(kLineEnd);
   Write(stream, line);
 }
 

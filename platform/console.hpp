@@ -14,6 +14,10 @@ namespace jwtmint::platform {
 
 enum class Stream { Out, Err };
 
+// The platform's line end, which ends every line the program writes: "\n"
+// on POSIX, "\r\n" on Windows.
+extern const TextView kLineEnd;
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -34,10 +38,10 @@ class Console {
   // The terminal's width in columns; zero or less when it is unknown.
   virtual int WindowWidth() = 0;
 
-  // Writes the text and "\r\n" in one write.
+  // Writes the text and the line end in one write.
   void WriteLine(Stream stream, TextView text);
 
-  // Writes text that is UTF-8 already, and "\r\n", in one write; for long
+  // Writes text that is UTF-8 already, and the line end, in one write; for long
   // output such as the token, which then needs no conversion. By default
   // through Write.
   virtual void WriteUtf8Line(Stream stream, std::string_view utf8);

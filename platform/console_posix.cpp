@@ -13,6 +13,9 @@
 #include "platform/system_posix.hpp"
 
 namespace jwtmint::platform {
+
+const TextView kLineEnd = u"\n";
+
 namespace {
 
 constexpr std::string_view kRed = "\x1b[91m";
@@ -50,7 +53,7 @@ class PosixConsole final : public Console {
     if (::isatty(STDOUT_FILENO)) WriteBytes(STDOUT_FILENO, kReset);
   }
   void WriteUtf8Line(Stream stream, std::string_view utf8) override {
-    WriteBytes(stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO, utf8, "\r\n");
+    WriteBytes(stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO, utf8, "\n");
   }
   bool IsOutputRedirected() override { return !::isatty(STDOUT_FILENO); }
   int WindowWidth() override {

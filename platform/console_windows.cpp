@@ -7,6 +7,9 @@
 #include "platform/system_windows.hpp"
 
 namespace jwtmint::platform {
+
+const TextView kLineEnd = u"\r\n";
+
 namespace windows {
 namespace {
 

@@ -1,5 +1,6 @@
 // The token command's help text as the program writes it, named "jwtmint",
-// for an unlimited width and for windows of 80 and 40 columns.
+// for an unlimited width and for windows of 80 and 40 columns, with a given
+// line end.
 #pragma once
 
 #include <string>
@@ -7,109 +8,123 @@
 
 namespace jwtmint::test_texts {
 
-// Lines joined with "\r\n" after each.
-inline std::string Lines(const std::vector<std::string>& lines) {
+// Lines with the line end after each.
+inline std::string Lines(const std::vector<std::string>& lines, const std::string& eol) {
   std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
+  for (const auto& line : lines) text += line + eol;
   return text;
 }
 
-inline const std::string kUnlimitedHelp = Lines({
-    "Description:",
-    "  Tarqen JWT generator mainly for use with Kelvane 3.",
-    "",
-    "Usage:",
-    "  jwtmint [options]",
-    "",
-    "Options:",
-    "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane client ID or "
-    "your email, ...).",
-    "  -k, --key <key> (REQUIRED)  A base64 encoded signing key. Should have a length of at least "
-    "64 bytes.",
-    "  --expiry <expiry>           The expiration time of the generated token in minutes. "
-    "[default: 5]",
-    "  --iss <iss>                 The issuer of the generated JWT. Defaults to the subject.",
-    "  --aud <aud>                 The audience for the generated token. [default: Kelvane]",
-    "  --alg <alg>                 The cryptographic algorithm used for the JWS, see "
-    "https://www.rfc-editor.org/rfc/rfc7518#section-3 [default: HS512]",
-    "  --version                   Show version information",
-    "  -?, -h, --help              Show help and usage information",
-    "",
-    "",
-});
+inline std::string UnlimitedHelp(const std::string& eol) {
+  return Lines(
+      {
+          "Description:",
+          "  Tarqen JWT generator mainly for use with Kelvane 3.",
+          "",
+          "Usage:",
+          "  jwtmint [options]",
+          "",
+          "Options:",
+          "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane client ID "
+          "or "
+          "your email, ...).",
+          "  -k, --key <key> (REQUIRED)  A base64 encoded signing key. Should have a length of at "
+          "least "
+          "64 bytes.",
+          "  --expiry <expiry>           The expiration time of the generated token in minutes. "
+          "[default: 5]",
+          "  --iss <iss>                 The issuer of the generated JWT. Defaults to the subject.",
+          "  --aud <aud>                 The audience for the generated token. [default: Kelvane]",
+          "  --alg <alg>                 The cryptographic algorithm used for the JWS, see "
+          "https://www.rfc-editor.org/rfc/rfc7518#section-3 [default: HS512]",
+          "  --version                   Show version information",
+          "  -?, -h, --help              Show help and usage information",
+          "",
+          "",
+      },
+      eol);
+}
 
-inline const std::string k80ColumnHelp = Lines({
-    "Description:",
-    "  Tarqen JWT generator mainly for use with Kelvane 3.",
-    "",
-    "Usage:",
-    "  jwtmint [options]",
-    "",
-    "Options:",
-    "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane ",
-    "                              client ID or your email, ...).",
-    "  -k, --key <key> (REQUIRED)  A base64 encoded signing key. Should have a ",
-    "                              length of at least 64 bytes.",
-    "  --expiry <expiry>           The expiration time of the generated token in ",
-    "                              minutes. [default: 5]",
-    "  --iss <iss>                 The issuer of the generated JWT. Defaults to the ",
-    "                              subject.",
-    "  --aud <aud>                 The audience for the generated token. [default: ",
-    "                              Kelvane]",
-    "  --alg <alg>                 The cryptographic algorithm used for the JWS, see ",
-    "                              https://www.rfc-editor.org/rfc/rfc7518#section-3 ",
-    "                              [default: HS512]",
-    "  --version                   Show version information",
-    "  -?, -h, --help              Show help and usage information",
-    "",
-    "",
-});
+inline std::string Help80Columns(const std::string& eol) {
+  return Lines(
+      {
+          "Description:",
+          "  Tarqen JWT generator mainly for use with Kelvane 3.",
+          "",
+          "Usage:",
+          "  jwtmint [options]",
+          "",
+          "Options:",
+          "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane ",
+          "                              client ID or your email, ...).",
+          "  -k, --key <key> (REQUIRED)  A base64 encoded signing key. Should have a ",
+          "                              length of at least 64 bytes.",
+          "  --expiry <expiry>           The expiration time of the generated token in ",
+          "                              minutes. [default: 5]",
+          "  --iss <iss>                 The issuer of the generated JWT. Defaults to the ",
+          "                              subject.",
+          "  --aud <aud>                 The audience for the generated token. [default: ",
+          "                              Kelvane]",
+          "  --alg <alg>                 The cryptographic algorithm used for the JWS, see ",
+          "                              https://www.rfc-editor.org/rfc/rfc7518#section-3 ",
+          "                              [default: HS512]",
+          "  --version                   Show version information",
+          "  -?, -h, --help              Show help and usage information",
+          "",
+          "",
+      },
+      eol);
+}
 
-inline const std::string k40ColumnHelp = Lines({
-    "Description:",
-    "  Tarqen JWT generator mainly for use ",
-    "  with Kelvane 3.",
-    "",
-    "Usage:",
-    "  jwtmint [options]",
-    "",
-    "Options:",
-    "  -s, --sub <sub>    The subject of the ",
-    "  (REQUIRED)         generated JWT ",
-    "                     (your Kelvane ",
-    "                     client ID or your ",
-    "                     email, ...).",
-    "  -k, --key <key>    A base64 encoded ",
-    "  (REQUIRED)         signing key. ",
-    "                     Should have a ",
-    "                     length of at least ",
-    "                     64 bytes.",
-    "  --expiry <expiry>  The expiration ",
-    "                     time of the ",
-    "                     generated token in ",
-    "                     minutes. [default: ",
-    "                     5]",
-    "  --iss <iss>        The issuer of the ",
-    "                     generated JWT. ",
-    "                     Defaults to the ",
-    "                     subject.",
-    "  --aud <aud>        The audience for ",
-    "                     the generated ",
-    "                     token. [default: ",
-    "                     Kelvane]",
-    "  --alg <alg>        The cryptographic ",
-    "                     algorithm used for ",
-    "                     the JWS, see ",
-    "                     https://www.rfc-edi",
-    "                     tor.org/rfc/rfc7518",
-    "                     #section-3 ",
-    "                     [default: HS512]",
-    "  --version          Show version ",
-    "                     information",
-    "  -?, -h, --help     Show help and ",
-    "                     usage information",
-    "",
-    "",
-});
+inline std::string Help40Columns(const std::string& eol) {
+  return Lines(
+      {
+          "Description:",
+          "  Tarqen JWT generator mainly for use ",
+          "  with Kelvane 3.",
+          "",
+          "Usage:",
+          "  jwtmint [options]",
+          "",
+          "Options:",
+          "  -s, --sub <sub>    The subject of the ",
+          "  (REQUIRED)         generated JWT ",
+          "                     (your Kelvane ",
+          "                     client ID or your ",
+          "                     email, ...).",
+          "  -k, --key <key>    A base64 encoded ",
+          "  (REQUIRED)         signing key. ",
+          "                     Should have a ",
+          "                     length of at least ",
+          "                     64 bytes.",
+          "  --expiry <expiry>  The expiration ",
+          "                     time of the ",
+          "                     generated token in ",
+          "                     minutes. [default: ",
+          "                     5]",
+          "  --iss <iss>        The issuer of the ",
+          "                     generated JWT. ",
+          "                     Defaults to the ",
+          "                     subject.",
+          "  --aud <aud>        The audience for ",
+          "                     the generated ",
+          "                     token. [default: ",
+          "                     Kelvane]",
+          "  --alg <alg>        The cryptographic ",
+          "                     algorithm used for ",
+          "                     the JWS, see ",
+          "                     https://www.rfc-edi",
+          "                     tor.org/rfc/rfc7518",
+          "                     #section-3 ",
+          "                     [default: HS512]",
+          "  --version          Show version ",
+          "                     information",
+          "  -?, -h, --help     Show help and ",
+          "                     usage information",
+          "",
+          "",
+      },
+      eol);
+}
 
 }  // namespace jwtmint::test_texts

@@ -23,7 +23,7 @@ struct ParseCase {
 void ExpectDiagrams(const std::vector<ParseCase>& cases) {
   for (const auto& c : cases) {
     const Result r = RunNamed(c.args);
-    EXPECT_EQ(r.out, c.line + "\r\n") << Show(r);
+    EXPECT_EQ(r.out, c.line + kEol) << Show(r);
     EXPECT_EQ(r.err, "") << Show(r);
     EXPECT_EQ(r.status, c.status) << Show(r);
   }
@@ -112,7 +112,7 @@ TEST(SuggestDirective, ListsCompletionsForThePosition) {
   };
   for (const auto& c : cases) {
     std::string expected;
-    for (const auto& line : c.completions) expected += line + "\r\n";
+    for (const auto& line : c.completions) expected += line + kEol;
     const Result r = RunNamed(c.args);
     EXPECT_EQ(r.out, expected) << Show(r);
     EXPECT_EQ(r.err, "") << Show(r);
@@ -136,13 +136,13 @@ TEST(SuggestDirective, PositionThatDoesNotConvertIsAnUnhandledFailure) {
     EXPECT_EQ(r.out, "") << Show(r);
     EXPECT_EQ(r.err.rfind("Unhandled exception: ", 0), 0u) << Show(r);
     EXPECT_NE(r.err.find(c.failure), std::string::npos) << Show(r);
-    EXPECT_EQ(r.err.substr(r.err.size() - 2), "\r\n") << Show(r);
+    EXPECT_TRUE(r.err.ends_with(kEol)) << Show(r);
   }
 }
 
 std::string Block(const std::string& argument, const std::vector<std::string>& aliases) {
-  std::string out = "'" + argument + "' was not matched. Did you mean one of the following?\r\n";
-  for (const auto& alias : aliases) out += alias + "\r\n";
+  std::string out = "'" + argument + "' was not matched. Did you mean one of the following?" + kEol;
+  for (const auto& alias : aliases) out += alias + kEol;
   return out;
 }
 
@@ -165,10 +165,9 @@ TEST(TypoSuggestions, ComeBeforeHelpVersionAndTheErrorReport) {
   {
     const Result r = RunNamed({"--sub", "a", "--key", key, "7", "far-from-every-alias", "k"});
     EXPECT_EQ(r.out, Block("7", {"-s", "-k", "-h"}) + Block("k", {"-k"}) + HelpText()) << Show(r);
-    EXPECT_EQ(r.err,
-              "Unrecognized command or argument '7'.\r\n"
-              "Unrecognized command or argument 'far-from-every-alias'.\r\n"
-              "Unrecognized command or argument 'k'.\r\n\r\n")
+    EXPECT_EQ(r.err, "Unrecognized command or argument '7'." + kEol +
+                         "Unrecognized command or argument 'far-from-every-alias'." + kEol +
+                         "Unrecognized command or argument 'k'." + kEol + kEol)
         << Show(r);
     EXPECT_EQ(r.status, 1) << Show(r);
   }

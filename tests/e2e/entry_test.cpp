@@ -11,7 +11,9 @@ namespace {
 TEST(Entry, NoArgumentsReportsBothRequiredOptions) {
   const Result r = RunProgram({});
   EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err, "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n") << Show(r);
+  EXPECT_EQ(r.err,
+            "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol)
+      << Show(r);
 }
 
 TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
@@ -32,16 +34,16 @@ TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
     EXPECT_EQ(r.status, 70) << Show(r);
     EXPECT_EQ(r.out, "") << Show(r);
     EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(c.message + "\r\n"), std::string::npos) << Show(r);
+    EXPECT_NE(r.err.find(c.message + kEol), std::string::npos) << Show(r);
   }
 }
 
 // The command's name shows in the usage line of the help text.
 std::string UsageLine(const Result& r) {
-  const std::size_t start = r.out.find("Usage:\r\n");
+  const std::size_t start = r.out.find("Usage:" + kEol);
   if (start == std::string::npos) return "<no usage line>";
-  const std::size_t line = start + 8;
-  return r.out.substr(line, r.out.find("\r\n", line) - line);
+  const std::size_t line = start + std::string("Usage:").size() + kEol.size();
+  return r.out.substr(line, r.out.find(kEol, line) - line);
 }
 
 TEST(Entry, CommandNameIsTheProgramFileNameWithoutExtensionAndBlanks) {
@@ -82,7 +84,7 @@ TEST(Entry, ArgumentsReachTheProgramAsWritten) {
   // are the subject and the unmatched word of the error report.
   const Result r = RunProgram({"--key", KeyText(64), "--sub", "", "*?"});
   EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err, "Unrecognized command or argument '*?'.\r\n\r\n") << Show(r);
+  EXPECT_EQ(r.err, "Unrecognized command or argument '*?'." + kEol + kEol) << Show(r);
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ void Check(const Case& c, const RunOptions& options = {}) {
 
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string out;
-  for (const auto& line : lines) out += line + "\r\n";
+  for (const auto& line : lines) out += line + kEol;
   return out;
 }
 
 // The error report's standard error: each line, then an empty line.
-std::string Report(std::initializer_list<std::string> lines) { return Lines(lines) + "\r\n"; }
+std::string Report(std::initializer_list<std::string> lines) { return Lines(lines) + kEol; }
 
 const std::string kSubMissing = "Option '--sub' is required.";
 const std::string kKeyMissing = "Option '--key' is required.";
@@ -71,12 +71,12 @@ std::string BadNumber(const std::string& value) {
 
 TEST(ExitCodes, TheHelpTextEndsTheReports) {
   // The other cases compare with it; it must be the real help text.
-  EXPECT_EQ(HelpText().rfind("Description:\r\n", 0), 0u) << HelpText();
+  EXPECT_EQ(HelpText().rfind("Description:" + kEol, 0), 0u) << HelpText();
   EXPECT_EQ(RunProgram({"-h"}).status, 0);
 }
 
 TEST(ExitCodes, VersionText) {
-  EXPECT_TRUE(std::regex_match(VersionOut(), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}\r\n")))
+  EXPECT_TRUE(std::regex_match(VersionOut(), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}" + kEol)))
       << VersionOut();
 }
 
@@ -197,8 +197,8 @@ TEST(ExitCodes, TokenPrinted) {
     ASSERT_EQ(r.status, 0) << Show(r);
     EXPECT_EQ(r.err, "") << Show(r);
     ASSERT_GE(r.out.size(), 2u) << Show(r);
-    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n") << Show(r);
-    const std::string token = r.out.substr(0, r.out.size() - 2);
+    EXPECT_TRUE(r.out.ends_with(kEol)) << Show(r);
+    const std::string token = r.out.substr(0, r.out.size() - kEol.size());
     const std::string claims = VerifyWithPyJwt(token, key, "HS512");
     std::smatch exp, iat;
     ASSERT_TRUE(std::regex_search(claims, exp, std::regex("\"exp\": (\\d+)"))) << claims;
@@ -213,7 +213,7 @@ TEST(ExitCodes, HandlerReportEndsWithOne) {
   EXPECT_EQ(r.status, 1) << Show(r);
   EXPECT_EQ(r.out, "") << Show(r);
   EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << Show(r);
-  EXPECT_EQ(r.err.find("\r\n"), r.err.size() - 2) << Show(r);
+  EXPECT_EQ(r.err.find(kEol), r.err.size() - kEol.size()) << Show(r);
 }
 
 TEST(ExitCodes, ReportsAreRedOnATerminal) {
@@ -244,7 +244,7 @@ TEST(ExitCodes, FailedWritesEndTheRunWithoutACrash) {
   std::vector<WriteFailureCase> cases = {
       // The help text cannot be written: the facility's own report follows.
       {"full standard output", full_out, 1,
-       report + "Unhandled exception: jwtmint::IoFailure: No space left on device\r\n"},
+       report + "Unhandled exception: jwtmint::IoFailure: No space left on device" + kEol},
   };
   for (WriteFailureCase& c : WriteFailures(report)) cases.push_back(std::move(c));
   for (const auto& c : cases) {
@@ -283,13 +283,14 @@ TEST(ExitCodes, FullSyntax) {
        "",
        Out::Exact,
        "[ jwtmint [ -s <a> ] [ --key <***> ] *[ --expiry <5> ] *[ --aud <Kelvane> ] "
-       "*[ --alg <HS512> ] ]\r\n"},
+       "*[ --alg <HS512> ] ]" +
+           kEol},
       {"parse with errors",
        {"[parse]"},
        1,
        "",
        Out::Exact,
-       "![ jwtmint *[ --expiry <5> ] *[ --aud <Kelvane> ] *[ --alg <HS512> ] ]\r\n"},
+       "![ jwtmint *[ --expiry <5> ] *[ --aud <Kelvane> ] *[ --alg <HS512> ] ]" + kEol},
       {"parse with help and an unmatched argument",
        {"[parse]", "-h", kStray},
        1,
@@ -297,8 +298,8 @@ TEST(ExitCodes, FullSyntax) {
        Out::Exact,
        "![ jwtmint [ -h ] ]   ??"
        "?--> " +
-           kStray + "\r\n"},
-      {"parse with help alone", {"[parse]", "-h"}, 0, "", Out::Exact, "[ jwtmint [ -h ] ]\r\n"},
+           kStray + kEol},
+      {"parse with help alone", {"[parse]", "-h"}, 0, "", Out::Exact, "[ jwtmint [ -h ] ]" + kEol},
       {"suggest",
        {"[suggest]"},
        0,
@@ -310,12 +311,14 @@ TEST(ExitCodes, FullSyntax) {
        {"[suggest:x]", "--sub"},
        1,
        "Unhandled exception: jwtmint::FormatFailure: The input string 'x' was not in a correct "
-       "format.\r\n"},
+       "format." +
+           kEol},
       {"suggest with a position out of range",
        {"[suggest:2147483648]"},
        1,
        "Unhandled exception: jwtmint::OverflowFailure: Value was either too large or too small "
-       "for std::int32_t.\r\n"},
+       "for std::int32_t." +
+           kEol},
   };
   TempDir cwd;
   RunOptions options;

@@ -44,8 +44,8 @@ std::string WithoutTokens(const std::string& out) {
   std::string rest;
   std::size_t start = 0;
   while (start < out.size()) {
-    std::size_t end = out.find("\r\n", start);
-    end = end == std::string::npos ? out.size() : end + 2;
+    std::size_t end = out.find(kEol, start);
+    end = end == std::string::npos ? out.size() : end + kEol.size();
     std::string line = out.substr(start, end - start);
     std::string bare = line;
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
@@ -136,8 +136,8 @@ class Faults : public ::testing::Test {
   static std::string ExpectToken(const Result& r) {
     EXPECT_EQ(r.status, 0) << Show(r);
     EXPECT_EQ(r.err, "") << Show(r);
-    const std::size_t end = r.out.find("\r\n");
-    EXPECT_EQ(end + 2, r.out.size()) << Show(r);
+    const std::size_t end = r.out.find(kEol);
+    EXPECT_EQ(end + kEol.size(), r.out.size()) << Show(r);
     const std::string payload = VerifiedPayload(r.out.substr(0, end), KeyBytes(64));
     EXPECT_EQ(payload.rfind("ERROR", 0), std::string::npos) << payload << "\n" << Show(r);
     return payload;
@@ -157,10 +157,10 @@ TEST_F(Faults, TokenWriteThatFailsIsReported) {
   const Result r = Run(TokenArgs(), options);
   EXPECT_EQ(r.status, 1) << Show(r);
   if (TargetIsWindows()) {
-    EXPECT_TRUE(r.err.starts_with("Error: ") && r.err.ends_with("\r\n") && r.err.size() > 9)
+    EXPECT_TRUE(r.err.starts_with("Error: ") && r.err.ends_with(kEol) && r.err.size() > 9)
         << Show(r);
   } else {
-    EXPECT_EQ(r.err, "Error: " + SystemMessage(ENOSPC) + "\r\n") << Show(r);
+    EXPECT_EQ(r.err, "Error: " + SystemMessage(ENOSPC) + kEol) << Show(r);
   }
 }
 
@@ -171,15 +171,17 @@ TEST_F(Faults, FacilityOutputThatFailsEndsWithItsReport) {
     options.stdout_path = "/dev/full";
     const Result r = Run(args, options);
     EXPECT_EQ(r.status, 1) << Show(r);
-    const std::string head =
-        args.empty() ? "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n" : "";
+    const std::string head = args.empty() ? "Option '--sub' is required." + kEol +
+                                                "Option '--key' is required." + kEol + kEol
+                                          : "";
     EXPECT_EQ(r.err.rfind(head + "Unhandled exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(SystemMessage(ENOSPC) + "\r\n"), std::string::npos) << Show(r);
+    EXPECT_NE(r.err.find(SystemMessage(ENOSPC) + kEol), std::string::npos) << Show(r);
   }
 }
 
 TEST_F(Faults, OutputWithNoReaderIsDropped) {
-  const std::string missing = "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n";
+  const std::string missing =
+      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol;
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -253,11 +255,11 @@ TEST_F(Faults, TenThousandUnmatchedArguments) {
   std::string err;
   for (int i = 0; i < 10000; ++i) {
     args.push_back("zzzz" + std::to_string(i));
-    err += "Unrecognized command or argument '" + args.back() + "'.\r\n";
+    err += "Unrecognized command or argument '" + args.back() + "'." + kEol;
   }
   const Result r = Run(args);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, err + "\r\n");
+  EXPECT_EQ(r.err, err + kEol);
   EXPECT_EQ(r.out, HelpText());
 }
 
@@ -299,10 +301,11 @@ TEST_F(Faults, InvalidUtf8InEveryOption) {
       {"--key", key.substr(0, 40) + "\x80" + key.substr(40), "", "",
        "Error: The input is not a valid Base-64 string as it contains a non-base 64 character, "
        "more than two padding characters, or an illegal character among the padding "
-       "characters.\r\n"},
+       "characters." +
+           kEol},
       {"--expiry", "\xFE", "", "",
        "Cannot parse argument '" + replacements(1) +
-           "' for option '--expiry' as expected type 'std::int32_t'.\r\n\r\n"},
+           "' for option '--expiry' as expected type 'std::int32_t'." + kEol + kEol},
       {"--alg", "\xC0\xAF", replacements(2), "", ""},
   };
   for (const auto& c : cases) {
@@ -358,14 +361,14 @@ TEST_F(Faults, BinaryResponseFiles) {
     // Every word matches nothing.
     EXPECT_EQ(r.status, 1) << Show(r);
     EXPECT_TRUE(r.out.ends_with(HelpText())) << Show(r);
-    EXPECT_TRUE(r.err.ends_with("\r\n\r\n")) << Show(r);
+    EXPECT_TRUE(r.err.ends_with(kEol + kEol)) << Show(r);
     std::size_t start = 0;
     int lines = 0;
-    while (start + 2 < r.err.size()) {
-      const std::size_t end = r.err.find("\r\n", start);
+    while (start + kEol.size() < r.err.size()) {
+      const std::size_t end = r.err.find(kEol, start);
       const std::string line = r.err.substr(start, end - start);
       EXPECT_EQ(line.rfind("Unrecognized command or argument '", 0), 0u) << line;
-      start = end + 2;
+      start = end + kEol.size();
       ++lines;
     }
     EXPECT_GT(lines, 0) << Show(r);

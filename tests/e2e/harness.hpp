@@ -64,6 +64,10 @@ const std::string& SourceDir();
 // launcher). Cases that cannot hold there skip with GTEST_SKIP.
 bool TargetIsWindows();
 
+// The line end the program under test writes: "\r\n" for a Windows program,
+// "\n" otherwise.
+inline const std::string kEol = TargetIsWindows() ? "\r\n" : "\n";
+
 // Runs the program with the arguments. Each run has its own TMPDIR unless
 // the options give one.
 Result RunProgram(const std::vector<std::string>& args, const RunOptions& options = {});

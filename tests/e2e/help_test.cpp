@@ -11,11 +11,11 @@
 namespace e2e {
 namespace {
 
-using jwtmint::test_texts::k40ColumnHelp;
-using jwtmint::test_texts::k80ColumnHelp;
-using jwtmint::test_texts::kUnlimitedHelp;
+const std::string kUnlimitedHelp = jwtmint::test_texts::UnlimitedHelp(kEol);
+const std::string k80ColumnHelp = jwtmint::test_texts::Help80Columns(kEol);
+const std::string k40ColumnHelp = jwtmint::test_texts::Help40Columns(kEol);
 
-const std::regex kVersionLine("1\\.0\\.0-beta\\+[0-9a-f]{40}\r\n");
+const std::regex kVersionLine("1\\.0\\.0-beta\\+[0-9a-f]{40}" + kEol);
 
 TEST(Help, EveryAliasWritesTheWholeText) {
   for (const char* alias : {"-h", "/?", "/h", "--help", "-?"}) {
@@ -66,8 +66,8 @@ TEST(Help, NarrowTerminalsStillGetEveryOption) {
     options.terminal = Terminal{columns, 24};
     const Result r = RunProgram({"-h"}, options);
     EXPECT_EQ(r.status, 0) << Show(r);
-    EXPECT_EQ(r.out.rfind("Description:\r\n", 0), 0u) << Show(r);
-    EXPECT_TRUE(r.out.ends_with("\r\n\r\n\r\n")) << Show(r);
+    EXPECT_EQ(r.out.rfind("Description:" + kEol, 0), 0u) << Show(r);
+    EXPECT_TRUE(r.out.ends_with(kEol + kEol + kEol)) << Show(r);
     EXPECT_EQ(r.err, "") << Show(r);
   }
 }
@@ -105,12 +105,12 @@ TEST(Version, WithAnotherTypedOptionIsAnError) {
   };
   const Case cases[] = {
       {{"--version", "--sub", "x"},
-       "Option '--key' is required.\r\n"
-       "--version option cannot be combined with other arguments.\r\n\r\n"},
+       "Option '--key' is required." + kEol +
+           "--version option cannot be combined with other arguments." + kEol + kEol},
       // The default value typed out still counts.
       {{"--expiry", "5", "--version"},
-       "Option '--sub' is required.\r\nOption '--key' is required.\r\n"
-       "--version option cannot be combined with other arguments.\r\n\r\n"},
+       "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol +
+           "--version option cannot be combined with other arguments." + kEol + kEol},
   };
   for (const auto& c : cases) {
     const Result r = RunProgram(c.args);

@@ -82,7 +82,7 @@ struct FakeTool {
 };
 
 const std::string kNoTool =
-    "not started: Cannot start '" + kTool + "': No such file or directory\r\n";
+    "not started: Cannot start '" + kTool + "': No such file or directory" + kEol;
 
 TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
   if (TargetIsWindows())
@@ -124,7 +124,8 @@ TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
   // The run shows the same as one without the tool.
   const Result first = RunProgram({}, options);
   EXPECT_EQ(first.status, 1) << Show(first);
-  EXPECT_EQ(first.err, "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n")
+  EXPECT_EQ(first.err,
+            "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol)
       << Show(first);
   EXPECT_EQ(first.out, HelpText()) << Show(first);
 
@@ -141,7 +142,7 @@ TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
   const std::string folder = MarkerFolder(tmp.path());
   const std::vector<std::string> markers = Names(folder);
   ASSERT_EQ(markers.size(), 1u);
-  EXPECT_EQ(ReadFile(folder + "/" + markers[0]), "exit code: 3\r\nto-out\nto-err\n");
+  EXPECT_EQ(ReadFile(folder + "/" + markers[0]), "exit code: 3" + kEol + "to-out\nto-err\n");
 
   tool.Forget();
   const Result second = RunProgram({"-h"}, options);
@@ -180,7 +181,7 @@ TEST(Registration, RecordsWhyTheToolCouldNotStart) {
     const std::vector<std::string> markers = Names(folder);
     ASSERT_EQ(markers.size(), 1u) << c.name;
     EXPECT_EQ(ReadFile(folder + "/" + markers[0]),
-              "not started: Cannot start '" + kTool + "': " + c.reason + "\r\n")
+              "not started: Cannot start '" + kTool + "': " + c.reason + kEol)
         << c.name;
   }
 }
@@ -238,7 +239,7 @@ TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
       EXPECT_EQ(r.status, 1) << Show(r);
       EXPECT_EQ(r.out, "") << Show(r);
       EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
-                           MarkerFolder(place.tmpdir) + "': " + place.reason + "\r\n")
+                           MarkerFolder(place.tmpdir) + "': " + place.reason + kEol)
           << Show(r);
     }
   }
@@ -277,7 +278,7 @@ TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
     EXPECT_EQ(r.status, 1) << c.name << "\n" << Show(r);
     EXPECT_EQ(r.out, "") << c.name << "\n" << Show(r);
     EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
-                         "': " + c.reason + "\r\n")
+                         "': " + c.reason + kEol)
         << c.name << "\n"
         << Show(r);
     EXPECT_EQ(Names(elsewhere), std::vector<std::string>{}) << c.name;
@@ -299,7 +300,7 @@ TEST(Registration, RefusesAnotherUsersMarkerFolder) {
   EXPECT_EQ(r.status, 1) << Show(r);
   EXPECT_EQ(r.out, "") << Show(r);
   EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
-                       "': it belongs to another user.\r\n")
+                       "': it belongs to another user." + kEol)
       << Show(r);
   EXPECT_EQ(Names(folder), std::vector<std::string>{});
 }
@@ -338,7 +339,7 @@ TEST(Registration, FollowsTheEnvironmentDirective) {
   EXPECT_EQ(r.status, 1) << Show(r);
   EXPECT_EQ(r.out, "") << Show(r);
   EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
-                       MarkerFolder(tmp.path() + "/file") + "': Not a directory\r\n")
+                       MarkerFolder(tmp.path() + "/file") + "': Not a directory" + kEol)
       << Show(r);
   EXPECT_EQ(Names(good.path()), std::vector<std::string>{});
 }

@@ -10,11 +10,11 @@
 namespace e2e {
 namespace {
 
-const std::string kRequiredSub = "Option '--sub' is required.\r\n";
-const std::string kRequiredKey = "Option '--key' is required.\r\n";
+const std::string kRequiredSub = "Option '--sub' is required." + kEol;
+const std::string kRequiredKey = "Option '--key' is required." + kEol;
 
 std::string Unrecognized(const std::string& argument) {
-  return "Unrecognized command or argument '" + argument + "'.\r\n";
+  return "Unrecognized command or argument '" + argument + "'." + kEol;
 }
 
 TEST(Syntax, ReadingDecidesTheErrorReport) {
@@ -24,24 +24,22 @@ TEST(Syntax, ReadingDecidesTheErrorReport) {
   };
   const Case cases[] = {
       // "-s" with the letter k is the subject "k".
-      {{"-sk"}, kRequiredKey + "\r\n"},
+      {{"-sk"}, kRequiredKey + kEol},
       // A name right after a value-taking option is its value.
-      {{"--key", "--sub"}, kRequiredSub + "\r\n"},
-      {{"--sub", "--help"}, kRequiredKey + "\r\n"},
-      {{"-kh"}, kRequiredSub + "\r\n"},
-      {{"--SUB", "x", "-k", "K"},
-       kRequiredSub + Unrecognized("--SUB") + Unrecognized("x") + "\r\n"},
-      {{"-s", "x", "-k", "K", "y", "5"}, Unrecognized("y") + Unrecognized("5") + "\r\n"},
-      {{"jwtmint", "-s", "x", "-k", "K", "jwtmint"}, Unrecognized("jwtmint") + "\r\n"},
-      {{"-s", "x", "-k", "K", "[parse]"}, Unrecognized("[parse]") + "\r\n"},
-      {{"-s", "x", "-k", "K", "--", "-h", "--"}, Unrecognized("-h") + Unrecognized("--") + "\r\n"},
-      {{"-s", "x", "-k", "K", "-xyz", "-x=1"},
-       Unrecognized("-xyz") + Unrecognized("-x=1") + "\r\n"},
-      {{"-s", "x", "-k", "K", "@"}, Unrecognized("@") + "\r\n"},
+      {{"--key", "--sub"}, kRequiredSub + kEol},
+      {{"--sub", "--help"}, kRequiredKey + kEol},
+      {{"-kh"}, kRequiredSub + kEol},
+      {{"--SUB", "x", "-k", "K"}, kRequiredSub + Unrecognized("--SUB") + Unrecognized("x") + kEol},
+      {{"-s", "x", "-k", "K", "y", "5"}, Unrecognized("y") + Unrecognized("5") + kEol},
+      {{"jwtmint", "-s", "x", "-k", "K", "jwtmint"}, Unrecognized("jwtmint") + kEol},
+      {{"-s", "x", "-k", "K", "[parse]"}, Unrecognized("[parse]") + kEol},
+      {{"-s", "x", "-k", "K", "--", "-h", "--"}, Unrecognized("-h") + Unrecognized("--") + kEol},
+      {{"-s", "x", "-k", "K", "-xyz", "-x=1"}, Unrecognized("-xyz") + Unrecognized("-x=1") + kEol},
+      {{"-s", "x", "-k", "K", "@"}, Unrecognized("@") + kEol},
       // A subject starting with "@" as an argument of its own names a
       // response file; nothing was read in its place, so "-k" is the value.
       {{"--sub", "@me", "-k", "K"},
-       "Response file not found 'me'.\r\n" + kRequiredKey + Unrecognized("K") + "\r\n"},
+       "Response file not found 'me'." + kEol + kRequiredKey + Unrecognized("K") + kEol},
   };
   for (const auto& c : cases) {
     const Result r = RunProgram(c.args);
@@ -61,9 +59,8 @@ TEST(Syntax, HelpIsReadAloneOrInABundle) {
 
 // The payload's "sub" and "iss", when the run printed a token that verifies.
 std::string SubjectAndIssuer(const Result& r) {
-  if (r.status != 0 || r.err != "" || r.out.size() < 2 || r.out.substr(r.out.size() - 2) != "\r\n")
-    return "no token: " + Show(r);
-  const std::string token = r.out.substr(0, r.out.size() - 2);
+  if (r.status != 0 || r.err != "" || !r.out.ends_with(kEol)) return "no token: " + Show(r);
+  const std::string token = r.out.substr(0, r.out.size() - kEol.size());
   const std::vector<std::string> parts = TokenParts(token);
   if (parts.size() != 3) return "no token: " + Show(r);
   const std::string verified = VerifyWithPyJwt(token, KeyBytes(64), "HS512");
@@ -127,9 +124,9 @@ TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
     std::string err;
   };
   const Case cases[] = {
-      {{"@args.rsp"}, Unrecognized("y") + Unrecognized("two words") + "\r\n"},
-      {{"@wide.rsp", "-k", "K"}, Unrecognized("\xc3\xbc") + "\r\n"},
-      {{"@sub/outer.rsp"}, Unrecognized("z") + "\r\n"},
+      {{"@args.rsp"}, Unrecognized("y") + Unrecognized("two words") + kEol},
+      {{"@wide.rsp", "-k", "K"}, Unrecognized("\xc3\xbc") + kEol},
+      {{"@sub/outer.rsp"}, Unrecognized("z") + kEol},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.args);
@@ -170,7 +167,7 @@ TEST_F(SyntaxFiles, ResponseFileFailuresNameTheOuterFile) {
   for (const auto& c : cases) {
     const Result r = Run({c.argument});
     EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err, c.error + "\r\n" + kRequiredSub + kRequiredKey + "\r\n") << Show(r);
+    EXPECT_EQ(r.err, c.error + kEol + kRequiredSub + kRequiredKey + kEol) << Show(r);
   }
 }
 

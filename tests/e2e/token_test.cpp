@@ -53,9 +53,11 @@ std::string ExpectToken(const Result& r, const Expected& e) {
   EXPECT_EQ(r.status, 0) << Show(r);
   EXPECT_EQ(r.err, "") << Show(r);
   EXPECT_GE(r.out.size(), 2u) << Show(r);
-  if (r.out.size() < 2) return "";
-  EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n") << Show(r);
-  const std::string token = r.out.substr(0, r.out.size() - 2);
+  if (!r.out.ends_with(kEol)) {
+    ADD_FAILURE() << "no line end\n" << Show(r);
+    return "";
+  }
+  const std::string token = r.out.substr(0, r.out.size() - kEol.size());
   EXPECT_EQ(token.find_first_of("\r\n= "), std::string::npos) << Show(r);
   const std::vector<std::string> parts = TokenParts(token);
   EXPECT_EQ(parts.size(), 3u) << Show(r);
@@ -84,7 +86,7 @@ std::string ExpectToken(const Result& r, const Expected& e) {
 void ExpectFailure(const Result& r, const std::string& message) {
   EXPECT_EQ(r.status, 1) << Show(r);
   EXPECT_EQ(r.out, "") << Show(r);
-  EXPECT_EQ(r.err, "Error: " + message + "\r\n") << Show(r);
+  EXPECT_EQ(r.err, "Error: " + message + kEol) << Show(r);
 }
 
 TEST(Token, DefaultRunPrintsOneHs512Line) {
@@ -301,11 +303,11 @@ TEST(Token, LifetimeOfZeroOrLessFailsTheExpiryCheck) {
     const Result r = RunProgram(args);
     EXPECT_EQ(r.status, 1) << Show(r);
     EXPECT_EQ(r.out, "") << Show(r);
-    const std::size_t size = prefix.size() + 19 + middle.size() + 19 + 4;
+    const std::size_t size = prefix.size() + 19 + middle.size() + 19 + 2 + kEol.size();
     ASSERT_EQ(r.err.size(), size) << Show(r);
     EXPECT_EQ(r.err.substr(0, prefix.size()), prefix) << Show(r);
     EXPECT_EQ(r.err.substr(prefix.size() + 19, middle.size()), middle) << Show(r);
-    EXPECT_EQ(r.err.substr(size - 4), "'.\r\n") << Show(r);
+    EXPECT_EQ(r.err.substr(size - 2 - kEol.size()), "'." + kEol) << Show(r);
     const long long expires = ParseShown(r.err.substr(prefix.size(), 19));
     const long long not_before = ParseShown(r.err.substr(prefix.size() + 19 + middle.size(), 19));
     EXPECT_LE(std::llabs(not_before - static_cast<long long>(std::time(nullptr))), 600);

@@ -41,14 +41,13 @@ Result RunWithCommandLine(const std::string& command_line, RunOptions options = 
 }
 
 std::string UsageLine(const std::string& name) {
-  return "\r\nUsage:\r\n  " + name + " [options]\r\n";
+  return kEol + "Usage:" + kEol + "  " + name + " [options]" + kEol;
 }
 
 // The claims of the token printed, as python3-jwt verifies and decodes them.
 std::string VerifiedClaims(const Result& r, std::size_t key_size, const std::string& alg) {
   std::string token = r.out;
-  if (token.size() >= 2 && token.compare(token.size() - 2, 2, "\r\n") == 0)
-    token.resize(token.size() - 2);
+  if (token.ends_with(kEol)) token.resize(token.size() - kEol.size());
   return VerifyWithPyJwt(token, KeyBytes(key_size), alg);
 }
 
@@ -114,7 +113,7 @@ TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
     EXPECT_EQ(r.status, 70) << Show(r);
     EXPECT_EQ(r.out, "") << Show(r);
     EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(c.message + "\r\n"), std::string::npos) << Show(r);
+    EXPECT_NE(r.err.find(c.message + kEol), std::string::npos) << Show(r);
   }
 }
 
@@ -128,10 +127,10 @@ TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
   const Result r = RunWithCommandLine("jwtmint.exe --sub s --key " + KeyText(64) + " " + tail);
   std::string err;
   for (const auto& argument : expected) {
-    err += "Unrecognized command or argument '" + argument + "'.\r\n";
+    err += "Unrecognized command or argument '" + argument + "'." + kEol;
   }
   EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err, err + "\r\n") << Show(r);
+  EXPECT_EQ(r.err, err + kEol) << Show(r);
 }
 
 TEST_F(WindowsProgram, TextIsWrittenInTheAnsiCodePageWithoutAConsole) {
@@ -140,7 +139,7 @@ TEST_F(WindowsProgram, TextIsWrittenInTheAnsiCodePageWithoutAConsole) {
       RunProgram({"--sub", "s", "--key", KeyText(64), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"});
   EXPECT_EQ(r.status, 1) << Show(r);
   // Windows-1252: e-acute and the euro sign; the emoji has no place in it.
-  EXPECT_EQ(r.err, "Unrecognized command or argument '\xe9\x80?\?'.\r\n\r\n") << Show(r);
+  EXPECT_EQ(r.err, "Unrecognized command or argument '\xe9\x80?\?'." + kEol + kEol) << Show(r);
 }
 
 TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
@@ -151,22 +150,24 @@ TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
       dir.Write("wide.rsp", std::string("\xff\xfe-\0s\0 \0x\0\n\0\xfc\0", 14));
   dir.Write("self.rsp", "-s x -k K @.\\SELF.RSP");
   fs::create_directory(dir.path() + "/folder");
-  const std::string required = "Option '--sub' is required.\r\nOption '--key' is required.\r\n";
+  const std::string required =
+      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol;
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
-      {{"@" + WindowsPath(utf8)}, "Unrecognized command or argument '\xfc'.\r\n\r\n"},
-      {{"@" + WindowsPath(utf16), "-k", "K"}, "Unrecognized command or argument '\xfc'.\r\n\r\n"},
+      {{"@" + WindowsPath(utf8)}, "Unrecognized command or argument '\xfc'." + kEol + kEol},
+      {{"@" + WindowsPath(utf16), "-k", "K"},
+       "Unrecognized command or argument '\xfc'." + kEol + kEol},
       {{"@" + WindowsPath(dir.path() + "/no/such.rsp")},
-       "Response file not found '" + WindowsPath(dir.path() + "/no/such.rsp") + "'.\r\n" +
-           required + "\r\n"},
+       "Response file not found '" + WindowsPath(dir.path() + "/no/such.rsp") + "'." + kEol +
+           required + kEol},
       // Another spelling of the same file.
       {{"@self.rsp"},
        "Error reading response file 'self.rsp': The response file '.\\SELF.RSP' refers to "
-       "itself.\r\n" +
-           required + "\r\n"},
+       "itself." +
+           kEol + required + kEol},
   };
   RunOptions options;
   options.cwd = dir.path();
@@ -180,9 +181,9 @@ TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
   const Result r = RunProgram({"@folder"}, options);
   const std::string head = "Error reading response file 'folder': ";
   EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
-  const std::size_t end = r.err.find("\r\n");
+  const std::size_t end = r.err.find(kEol);
   EXPECT_GT(end, head.size()) << Show(r);
-  EXPECT_EQ(r.err.substr(end + 2), required + "\r\n") << Show(r);
+  EXPECT_EQ(r.err.substr(end + kEol.size()), required + kEol) << Show(r);
 }
 
 TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
@@ -212,7 +213,8 @@ TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
 }
 
 TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
-  const std::string report = "Option '--sub' is required.\r\nOption '--key' is required.\r\n\r\n";
+  const std::string report =
+      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol;
   RunOptions full_out;
   full_out.stdout_path = "/dev/full";
   const Result full = RunProgram({}, full_out);
@@ -222,7 +224,7 @@ TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
   EXPECT_EQ(full.status, 1) << Show(full);
   EXPECT_EQ(full.err.rfind(head, 0), 0u) << Show(full);
   EXPECT_GT(full.err.size(), head.size() + 2) << Show(full);
-  EXPECT_TRUE(full.err.ends_with("\r\n")) << Show(full);
+  EXPECT_TRUE(full.err.ends_with(kEol)) << Show(full);
 
   for (const auto& c : WriteFailures(report)) {
     const Result r = RunProgram({}, c.options);
@@ -277,7 +279,7 @@ TEST_F(WindowsRegistration, StartsTheToolFromPathAndRecordsItsOutput) {
   EXPECT_EQ(r.out.rfind("1.0.0-beta+", 0), 0u) << Show(r);
   EXPECT_EQ(r.err, "") << Show(r);
   EXPECT_EQ(OnlyMarker(tmp_.path()),
-            "exit code: 2\r\n" + WindowsPath(ProgramPath()) + "|\njwtmint|\ndone\n");
+            "exit code: 2" + kEol + WindowsPath(ProgramPath()) + "|\njwtmint|\ndone\n");
 }
 
 TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {
@@ -289,7 +291,7 @@ TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {
   std::string marker = OnlyMarker(tmp_.path());
   EXPECT_EQ(marker.rfind(head, 0), 0u) << marker;
   EXPECT_GT(marker.size(), head.size() + 2) << marker;
-  EXPECT_TRUE(marker.ends_with("\r\n")) << marker;
+  EXPECT_TRUE(marker.ends_with(kEol)) << marker;
 
   // A file of that name that is no program.
   TempDir tmp;
@@ -309,7 +311,7 @@ TEST_F(WindowsRegistration, AFolderThatCannotBeMadeEndsTheRunFirst) {
   const std::string head = "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
                            WindowsPath(tmp_.path() + "/missing") + "\\completion-registration-S-1-";
   EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
-  EXPECT_TRUE(r.err.ends_with("\r\n")) << Show(r);
+  EXPECT_TRUE(r.err.ends_with(kEol)) << Show(r);
   EXPECT_FALSE(fs::exists(tmp_.path() + "/missing"));
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "platform/console.hpp"
 #include "platform/environment.hpp"
 #include "platform/failure.hpp"
 #include "token_command.hpp"
@@ -93,8 +94,9 @@ TEST(EditDistance, BoundedHandlesMegabyteTexts) {
 }
 
 Text Block(const Text& argument, std::initializer_list<const char16_t*> aliases) {
-  Text out = u"'" + argument + u"' was not matched. Did you mean one of the following?\r\n";
-  for (const char16_t* alias : aliases) out += Text(alias) + u"\r\n";
+  const Text eol(platform::kLineEnd);
+  Text out = u"'" + argument + u"' was not matched. Did you mean one of the following?" + eol;
+  for (const char16_t* alias : aliases) out += Text(alias) + eol;
   return out;
 }
 
@@ -250,9 +252,12 @@ ParsedCommandLine WithDirectives(std::vector<Directive> directives) {
 }
 
 TEST(Completions, EmptyTextOffersEveryAliasInOrder) {
-  const Text all =
-      u"--alg\r\n--aud\r\n--expiry\r\n--help\r\n--iss\r\n--key\r\n--sub\r\n--version\r\n"
-      u"-?\r\n-h\r\n-k\r\n-s\r\n/?\r\n/h\r\n";
+  Text all;
+  for (const char16_t* alias : {u"--alg", u"--aud", u"--expiry", u"--help", u"--iss", u"--key",
+                                u"--sub", u"--version", u"-?", u"-h", u"-k", u"-s", u"/?", u"/h"}) {
+    all += alias;
+    all += platform::kLineEnd;
+  }
   const Command command = jwtmint::testing::TokenCommand();
   EXPECT_EQ(Utf8(Completions(command, WithDirectives({{u"suggest", std::nullopt}}))), Utf8(all));
   // The first directive with a value gives the position; later ones do not count.

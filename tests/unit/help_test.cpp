@@ -14,7 +14,12 @@
 namespace jwtmint::cli {
 namespace {
 
-using namespace jwtmint::test_texts;
+const std::string kEol = ToUtf8(platform::kLineEnd);
+const std::string kUnlimitedHelp = test_texts::UnlimitedHelp(kEol);
+const std::string k80ColumnHelp = test_texts::Help80Columns(kEol);
+const std::string k40ColumnHelp = test_texts::Help40Columns(kEol);
+
+std::string Lines(const std::vector<std::string>& lines) { return test_texts::Lines(lines, kEol); }
 
 std::string Help(const Command& command, long width) { return ToUtf8(HelpText(command, width)); }
 
@@ -79,13 +84,13 @@ TEST(HelpText, EveryWidthKeepsLinesWithinTheWindow) {
   const Command command = jwtmint::testing::TokenCommand();
   for (long width = 1; width <= 300; ++width) {
     const std::string text = Help(command, width);
-    ASSERT_EQ(text.rfind("Description:\r\n", 0), 0u) << "width " << width;
-    ASSERT_TRUE(text.ends_with("\r\n\r\n\r\n")) << "width " << width;
+    ASSERT_EQ(text.rfind("Description:" + kEol, 0), 0u) << "width " << width;
+    ASSERT_TRUE(text.ends_with(kEol + kEol + kEol)) << "width " << width;
     // Below six columns every wrapping width is one character; headings stay whole.
     const std::size_t limit = static_cast<std::size_t>(std::max(width, 6L));
     std::size_t start = 0;
     while (start < text.size()) {
-      const std::size_t end = text.find("\r\n", start);
+      const std::size_t end = text.find(kEol, start);
       ASSERT_NE(end, std::string::npos);
       const std::string line = text.substr(start, end - start);
       if (line.starts_with("  ")) {
@@ -94,10 +99,10 @@ TEST(HelpText, EveryWidthKeepsLinesWithinTheWindow) {
         ASSERT_TRUE(line == "" || line == "Description:" || line == "Usage:" || line == "Options:")
             << "width " << width << ": " << line;
       }
-      start = end + 2;
+      start = end + kEol.size();
     }
   }
-  EXPECT_TRUE(Help(command, 1).starts_with("Description:\r\n  T\r\n  a\r\n  r\r\n  q\r\n"));
+  EXPECT_TRUE(Help(command, 1).starts_with(Lines({"Description:", "  T", "  a", "  r", "  q"})));
 }
 
 TEST(Wrap, CutsAfterTheLastWhiteSpaceWithinTheWidth) {
