@@ -376,10 +376,7 @@ std::vector<FieldValue> Fields(const std::string& json) {
 }
 
 TEST(Sign, WycheproofVectors) {
-  const std::string folder = std::string(JWTMINT_SHARED_DIR) + "/vectors";
-  if (!std::ifstream(folder + "/hmac_sha256_test.json")) {
-    GTEST_SKIP() << "no test vectors in " << folder;
-  }
+  const std::string folder = JWTMINT_VECTORS_DIR;
   struct File {
     std::string name;
     TextView short_key_name;
