@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "jwtmint/revision.hpp"
+#include "jwtmint/version.hpp"
 
 namespace jwtmint::cli {
 namespace {
@@ -195,7 +196,7 @@ void WriteHelp(platform::Console& console, const Command& command) {
 }
 
 const Text& VersionText() {
-  static const Text text = u"1.0.0-beta+" + FromAscii(JWTMINT_REVISION);
+  static const Text text = FromAscii(JWTMINT_VERSION "+" JWTMINT_REVISION);
   return text;
 }
 

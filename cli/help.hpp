@@ -29,7 +29,8 @@ Text HelpText(const Command& command, long width);
 // unknown width counts as unlimited).
 void WriteHelp(platform::Console& console, const Command& command);
 
-// "1.0.0-beta+" and the 40 hexadecimal digits of the source revision.
+// The build's version ("1.0.0-beta"), "+" and the 40 hexadecimal digits of
+// the source revision.
 const Text& VersionText();
 
 }  // namespace jwtmint::cli
