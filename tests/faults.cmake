@@ -28,4 +28,4 @@ else()
 endif()
 add_test(NAME faults.valgrind
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/valgrind-runs "${jwtmint_plain_program}")
-set_tests_properties(faults.valgrind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(faults.valgrind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e)

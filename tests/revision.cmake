@@ -7,4 +7,5 @@ if(GIT_FOUND)
       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/revision-check
       -DGIT=${GIT_EXECUTABLE}
       -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/revision_check.cmake)
+  set_tests_properties(Revision.RecordsTheOwnCheckoutsHead PROPERTIES LABELS unit)
 endif()
