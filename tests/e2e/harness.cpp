@@ -155,7 +155,7 @@ Result Start(std::vector<std::string> argv, const RunOptions& options, bool own_
     } else {
       ::dup2(err_pipe[1], 2);
     }
-    if (options.stdout_read_only) ::dup2(::open("/dev/null", O_RDONLY), 1);
+    if (options.stdout_read_only) ::dup2(::open("/dev/null", O_RDONLY | O_CLOEXEC), 1);
     if (options.nonblocking_output) {
       for (const int fd : {1, 2}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
