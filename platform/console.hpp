@@ -1,8 +1,10 @@
 // Standard output and standard error, with red text and the window width.
 //
-// Every write reaches its stream at once. A stream whose descriptor is
+// Every write reaches its stream at once, whole: a stream that is full for
+// now (a non-blocking pipe) is waited for. A stream whose descriptor is
 // closed or invalid swallows what is written to it; a write to a pipe whose
-// reader has gone is dropped; any other failed write raises IoFailure with
+// reader has gone is dropped; any other failed write, also one to a stream
+// open for reading only or one that takes nothing, raises IoFailure with
 // the system's message.
 #pragma once
 

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "platform/console.hpp"
 #include "platform/failure.hpp"
 #include "platform/system_posix.hpp"
+#include "platform/write_posix.hpp"
 
 namespace jwtmint::platform {
 
@@ -21,24 +20,14 @@ namespace {
 constexpr std::string_view kRed = "\x1b[91m";
 constexpr std::string_view kReset = "\x1b[39m";
 
-// Writes the pieces in order with as few calls as the system allows.
+// Writes the pieces in order. A stream that is not open takes nothing, and
+// one whose reader has gone nothing more; an open one that refuses the
+// write (such as one open for reading only) fails like any other.
 void WriteBytes(int fd, std::string_view first, std::string_view second = {}) {
-  while (!first.empty() || !second.empty()) {
-    iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()},
-                       {const_cast<char*>(second.data()), second.size()}};
-    const int count = first.empty() ? 1 : 2;
-    const ssize_t n = ::writev(fd, first.empty() ? pieces + 1 : pieces, count);
-    if (n >= 0) {
-      const auto done = static_cast<std::size_t>(n);
-      const std::size_t from_first = std::min(done, first.size());
-      first.remove_prefix(from_first);
-      second.remove_prefix(done - from_first);
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno == EBADF || errno == EPIPE) return;  // absent stream, or reader gone
-    throw IoFailure(posix::SystemMessage(errno));
-  }
+  const int error = posix::WriteAll(fd, first, second);
+  if (error == 0 || error == EPIPE) return;
+  if (error == EBADF && ::fcntl(fd, F_GETFD) < 0) return;
+  throw IoFailure(posix::SystemMessage(error));
 }
 
 class PosixConsole final : public Console {

@@ -40,6 +40,13 @@ class RealConsoleApi final : public ConsoleApi {
   bool WriteBytes(HANDLE handle, const char* bytes, DWORD size, DWORD& written) override {
     return ::WriteFile(handle, bytes, size, &written, nullptr) != 0;
   }
+  bool IsNonBlockingPipe(HANDLE handle) override {
+    DWORD state = 0;
+    return ::GetFileType(handle) == FILE_TYPE_PIPE &&
+           ::GetNamedPipeHandleStateW(handle, &state, nullptr, nullptr, nullptr, nullptr, 0) &&
+           (state & PIPE_NOWAIT) != 0;
+  }
+  void Pause() override { ::Sleep(1); }
   UINT OutputCodePage() override { return ::GetConsoleOutputCP(); }
   UINT AnsiCodePage() override { return ::GetACP(); }
   DWORD LastError() override { return ::GetLastError(); }
@@ -96,7 +103,13 @@ void WindowsConsole::Write(Stream stream, TextView text) {
       if (error == ERROR_INVALID_HANDLE || IsGoneReader(error)) return;
       throw IoFailure(SystemMessage(error));
     }
-    if (written == 0) return;
+    if (written == 0) {
+      // A non-blocking pipe is full for now: its reader is waited for. Any
+      // other write that takes nothing has failed.
+      if (!api_.IsNonBlockingPipe(handle)) throw IoFailure(SystemMessage(ERROR_WRITE_FAULT));
+      api_.Pause();
+      continue;
+    }
     done += written;
   }
 }

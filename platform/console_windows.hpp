@@ -21,6 +21,10 @@ class ConsoleApi {
   virtual bool ScreenBufferInfo(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) = 0;
   virtual bool SetTextAttribute(HANDLE handle, WORD attributes) = 0;
   virtual bool WriteBytes(HANDLE handle, const char* bytes, DWORD size, DWORD& written) = 0;
+  // A pipe in non-blocking mode, whose writes take nothing while it is full.
+  virtual bool IsNonBlockingPipe(HANDLE handle) = 0;
+  // A short wait before such a write is tried again.
+  virtual void Pause() = 0;
   virtual UINT OutputCodePage() = 0;
   virtual UINT AnsiCodePage() = 0;
   // The error code of the last call that failed.

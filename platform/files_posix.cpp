@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/files.hpp"
 #include "platform/system_posix.hpp"
 
 namespace jwtmint::platform {
 namespace {
+
+constexpr std::size_t kBlock = 65536;
 
 FileContents FailedWith(int error) {
   FileContents result;
@@ -39,7 +42,7 @@ FileContents ReadWholeFile(const Text& path) {
   if (name.empty() || name.find('\0') != std::string::npos) return FailedWith(ENOENT);
   int fd = -1;
   do {
-    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return FailedWith(errno);
   Descriptor file(fd);
@@ -47,20 +50,18 @@ FileContents ReadWholeFile(const Text& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return FailedWith(errno);
   if (S_ISDIR(info.st_mode)) return FailedWith(EISDIR);
-  // Pipes and devices are read blocking, to their end.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
   FileContents result;
   result.identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   }
-  char buffer[65536];
+  // Off the stack, which may be small.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, buffer.get(), kBlock);
     if (n > 0) {
-      result.bytes.append(buffer, static_cast<std::size_t>(n));
+      result.bytes.append(buffer.get(), static_cast<std::size_t>(n));
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {

@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <memory>
+
 #include "platform/files.hpp"
 #include "platform/system_windows.hpp"
 
 namespace jwtmint::platform {
 namespace {
+
+constexpr DWORD kBlock = 65536;
 
 FileContents FailedWith(DWORD error) {
   FileContents result;
@@ -42,16 +46,17 @@ FileContents ReadWholeFile(const Text& path) {
     result.identity = ToUtf8(path);
   }
 
-  char buffer[65536];
+  // Off the stack, which may be small.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
   for (;;) {
     DWORD n = 0;
-    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &n, nullptr)) {
+    if (!::ReadFile(file.Get(), buffer.get(), kBlock, &n, nullptr)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_BROKEN_PIPE) break;  // the writer of a pipe has finished
       return FailedWith(error);
     }
     if (n == 0) break;
-    result.bytes.append(buffer, n);
+    result.bytes.append(buffer.get(), n);
   }
   result.status = ReadStatus::Ok;
   return result;

@@ -10,7 +10,8 @@ namespace jwtmint::platform {
 
 // Records the process's command line as the start-up delivered it; called
 // once by the entry before anything else. Also sets up what every run needs
-// (a write to a pipe whose reader has gone must not end the process). With
+// (a write to a pipe whose reader has gone, or one past the file-size
+// limit, must not end the process). With
 // no arguments handed over (argc 0), as on Windows, the command line is read
 // from the system and split by its standard rules.
 void StartProcess(int argc, char** argv);

@@ -15,6 +15,9 @@ constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 }  // namespace
 
 void StartProcess(int argc, char** argv) {
+  // A write to a pipe whose reader has gone, or past the file-size limit,
+  // fails with its error instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<Text> elements;
   for (int i = 0; i < argc; ++i) elements.push_back(FromUtf8(argv[i]));

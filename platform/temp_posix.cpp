@@ -10,6 +10,7 @@
 #include "platform/failure.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/temp.hpp"
+#include "platform/write_posix.hpp"
 
 namespace jwtmint::platform {
 namespace {
@@ -24,18 +25,6 @@ using posix::SystemMessage;
 bool ToNative(const Text& path, std::string& native) {
   native = ToUtf8(path);
   return !native.empty() && native.find('\0') == std::string::npos;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -98,7 +87,7 @@ bool WriteNewPrivateFile(const Text& folder, const Text& name, std::string_view 
     ::close(dir);
     return false;
   }
-  bool written = WriteAll(fd, bytes);
+  bool written = posix::WriteAll(fd, bytes) == 0;
   if (::close(fd) != 0) written = false;
   if (!written) ::unlinkat(dir, native_name.c_str(), 0);
   ::close(dir);

@@ -21,7 +21,10 @@ struct ToolRun {
 // name. Its standard input is the null device; its standard output and
 // standard error go, together, to a pipe that is read to its end. Waits
 // without a time limit until the program has ended. The program starts
-// with default signal handling and no blocked signals.
+// with default signal handling and no blocked signals. Meanwhile SIGCHLD is
+// at its default, so that its end is seen even when this process was
+// started with SIGCHLD ignored. A step of the start that fails counts as
+// the program not starting.
 ToolRun RunTool(const Text& name, const std::vector<Text>& arguments);
 
 }  // namespace jwtmint::platform

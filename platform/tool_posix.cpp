@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,29 +70,33 @@ int AboveStandard(int fd) {
 
 class SpawnSetup {
  public:
-  SpawnSetup() {
-    ::posix_spawn_file_actions_init(&actions_);
-    ::posix_spawnattr_init(&attributes_);
-  }
+  SpawnSetup() = default;
   ~SpawnSetup() {
-    ::posix_spawn_file_actions_destroy(&actions_);
-    ::posix_spawnattr_destroy(&attributes_);
+    if (has_actions_) ::posix_spawn_file_actions_destroy(&actions_);
+    if (has_attributes_) ::posix_spawnattr_destroy(&attributes_);
   }
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-  // Standard input from the null device, output and errors to `sink`; SIGPIPE
-  // (which this process ignores) back to its default, no signal blocked.
+  // Standard input from the null device, output and errors to `sink`;
+  // SIGPIPE and SIGXFSZ (which this process ignores) back to their default,
+  // no signal blocked. Returns 0, or the error of the call that failed.
   int Prepare(int sink) {
-    int error =
-        ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    int error = ::posix_spawn_file_actions_init(&actions_);
+    if (error != 0) return error;
+    has_actions_ = true;
+    error = ::posix_spawnattr_init(&attributes_);
+    if (error != 0) return error;
+    has_attributes_ = true;
+    error = ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, sink, STDOUT_FILENO);
     if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions_, sink, STDERR_FILENO);
     sigset_t defaults;
     sigset_t mask;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigemptyset(&mask);
+    if (error == 0 && (sigemptyset(&defaults) != 0 || sigaddset(&defaults, SIGPIPE) != 0 ||
+                       sigaddset(&defaults, SIGXFSZ) != 0 || sigemptyset(&mask) != 0)) {
+      error = errno;
+    }
     if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
     if (error == 0) error = ::posix_spawnattr_setsigmask(&attributes_, &mask);
     if (error == 0) {
@@ -105,8 +110,35 @@ class SpawnSetup {
   const posix_spawnattr_t* Attributes() const { return &attributes_; }
 
  private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t actions_{};
+  posix_spawnattr_t attributes_{};
+  bool has_actions_ = false;
+  bool has_attributes_ = false;
+};
+
+// SIGCHLD at its default while the tool runs: ignored, as a parent may have
+// left it, the system would reap the tool itself and its status be lost.
+class DefaultChildSignal {
+ public:
+  DefaultChildSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    if (sigemptyset(&action.sa_mask) != 0 || ::sigaction(SIGCHLD, &action, &previous_) != 0) {
+      error_ = errno;
+    }
+  }
+  ~DefaultChildSignal() {
+    if (error_ == 0) ::sigaction(SIGCHLD, &previous_, nullptr);
+  }
+  DefaultChildSignal(const DefaultChildSignal&) = delete;
+  DefaultChildSignal& operator=(const DefaultChildSignal&) = delete;
+
+  // 0, or the error that kept the default from being set.
+  int Error() const { return error_; }
+
+ private:
+  struct sigaction previous_ {};
+  int error_ = 0;
 };
 
 }  // namespace
@@ -142,10 +174,12 @@ ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
+  const DefaultChildSignal child_signal;
   pid_t pid = -1;
   {
     SpawnSetup setup;
-    error = setup.Prepare(writer);
+    error = child_signal.Error();
+    if (error == 0) error = setup.Prepare(writer);
     if (error == 0) {
       error = ::posix_spawn(&pid, program->c_str(), setup.Actions(), setup.Attributes(),
                             argv.data(), environ);
@@ -158,11 +192,13 @@ ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
     return run;
   }
 
-  char buffer[16384];
+  // Off the stack, which may be small.
+  constexpr std::size_t kBlock = 16384;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
   for (;;) {
-    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    const ssize_t n = ::read(reader, buffer.get(), kBlock);
     if (n > 0) {
-      run.output.append(buffer, static_cast<std::size_t>(n));
+      run.output.append(buffer.get(), static_cast<std::size_t>(n));
     } else if (n == 0 || errno != EINTR) {
       break;
     }

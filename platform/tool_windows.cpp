@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -164,11 +165,13 @@ ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
   const UniqueHandle process(child.hProcess);
   writer.Reset();  // only the program writes now: its end is the end of file
 
-  char buffer[16384];
+  // Off the stack, which may be small.
+  constexpr DWORD kBlock = 16384;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
   for (;;) {
     DWORD n = 0;
-    if (!::ReadFile(reader.Get(), buffer, sizeof buffer, &n, nullptr)) break;  // all written
-    run.output.append(buffer, n);
+    if (!::ReadFile(reader.Get(), buffer.get(), kBlock, &n, nullptr)) break;  // all written
+    run.output.append(buffer.get(), n);
   }
 
   run.started = true;

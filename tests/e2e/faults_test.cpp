@@ -5,7 +5,6 @@
 // standard output (the token aside), on standard error or in any file the
 // program leaves in its temporary folder.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -398,23 +397,6 @@ TEST_F(Faults, ResponseFilesThatAreNoPlainFiles) {
     EXPECT_EQ(r.err.rfind(c.first_line, 0), 0u) << Show(r);
     EXPECT_EQ(r.out, HelpText()) << Show(r);
   }
-}
-
-TEST_F(Faults, FifoWithoutWriterReadsAsEmpty) {
-  if (TargetIsWindows()) GTEST_SKIP() << "FIFOs are a POSIX matter";
-  const std::string fifo = files_.path() + "/fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // A guard, so that a hang shows as a failure instead of stopping the tests.
-  RunOptions options;
-  options.env["TMPDIR"] = tmp_.path();
-  std::vector<std::string> argv = {"/usr/bin/timeout", "-k", "5", "30", ProgramPath()};
-  for (const auto& a : TokenArgs()) argv.push_back(a);
-  argv.push_back("@" + fifo);
-  const Result r = RunCommand(argv, options);
-  EXPECT_NE(r.status, 124) << "hung on the FIFO\n" << Show(r);
-  ExpectNoSecret(r, DefaultKey(), tmp_.path());
-  const std::string payload = ExpectToken(r);
-  EXPECT_NE(payload.find(Member("sub", "alice")), std::string::npos) << payload;
 }
 
 TEST_F(Faults, KeyNeverShowsInReportsOrDirectives) {

@@ -155,6 +155,17 @@ Result Start(std::vector<std::string> argv, const RunOptions& options, bool own_
     } else {
       ::dup2(err_pipe[1], 2);
     }
+    if (options.stdout_read_only) ::dup2(::open("/dev/null", O_RDONLY | O_CLOEXEC), 1);
+    if (options.nonblocking_output) {
+      for (const int fd : {1, 2}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    for (const int number : options.ignored_signals) ::signal(number, SIG_IGN);
+    for (const auto& [resource, soft] : options.limits) {
+      rlimit limit{};
+      ::getrlimit(resource, &limit);
+      limit.rlim_cur = soft;
+      if (::setrlimit(resource, &limit) != 0) ::_exit(126);
+    }
     ::execve(file.c_str(), args.data(), envp.data());
     ::_exit(127);
   }

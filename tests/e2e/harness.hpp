@@ -8,6 +8,8 @@
 // pseudo-terminal of a set size.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +36,11 @@ struct RunOptions {
   bool close_stdout = false;
   bool close_stderr = false;
   bool stdout_closed_pipe = false;  // a pipe whose reader has gone
+  // The state a starter may leave the program in.
+  bool stdout_read_only = false;     // standard output open for reading only (/dev/null)
+  bool nonblocking_output = false;   // standard output and standard error set O_NONBLOCK
+  std::vector<int> ignored_signals;  // signals it starts with ignored
+  std::map<int, rlim_t> limits;      // soft resource limits (RLIMIT_*), set just before it starts
 };
 
 struct Result {

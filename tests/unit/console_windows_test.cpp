@@ -26,6 +26,8 @@ struct FakeHandle {
   DWORD query_error = ERROR_INVALID_HANDLE;  // when it is no screen buffer
   DWORD write_error = 0;                     // every write fails with it
   DWORD largest_write = 0;                   // writes take at most this much
+  bool nonblocking_pipe = false;
+  int empty_writes = 0;  // the next writes succeed but take nothing
   std::string bytes;
 };
 
@@ -36,6 +38,7 @@ class FakeConsoleApi final : public ConsoleApi {
   UINT output_code_page = 0;
   UINT ansi_code_page = 1252;
   std::vector<std::pair<HANDLE, WORD>> attribute_calls;
+  int pauses = 0;
 
   static HANDLE Of(int n) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(n)); }
 
@@ -66,10 +69,19 @@ class FakeConsoleApi final : public ConsoleApi {
     FakeHandle* h = Find(handle);
     if (h == nullptr) return Fail(ERROR_INVALID_HANDLE);
     if (h->write_error != 0) return Fail(h->write_error);
+    if (h->empty_writes > 0) {
+      --h->empty_writes;
+      written = 0;
+      return true;
+    }
     written = h->largest_write != 0 && size > h->largest_write ? h->largest_write : size;
     h->bytes.append(bytes, written);
     return true;
   }
+  bool IsNonBlockingPipe(HANDLE handle) override {
+    return Find(handle) != nullptr && Find(handle)->nonblocking_pipe;
+  }
+  void Pause() override { ++pauses; }
   UINT OutputCodePage() override { return output_code_page; }
   UINT AnsiCodePage() override { return ansi_code_page; }
   DWORD LastError() override { return last_error_; }
@@ -242,6 +254,29 @@ TEST(WindowsConsoleWrite, GoneReadersAndInvalidHandlesAreDroppedOtherFailuresRai
   EXPECT_NO_THROW(console.WriteLine(Stream::Out, u"token"));
   console.WriteLine(Stream::Err, u"still written");
   EXPECT_EQ(absent.err.bytes, "still written\r\n");
+}
+
+TEST(WindowsConsoleWrite, WritesThatTakeNothing) {
+  // A full non-blocking pipe is waited for until it takes the rest.
+  FakeConsoleApi api;
+  api.out.nonblocking_pipe = true;
+  api.out.empty_writes = 3;
+  api.out.largest_write = 4;
+  WindowsConsole console(api);
+  console.WriteLine(Stream::Out, u"eyJhbGciOi.x.y");
+  EXPECT_EQ(api.out.bytes, "eyJhbGciOi.x.y\r\n");
+  EXPECT_EQ(api.pauses, 3);
+
+  // Anything else that takes nothing has failed.
+  FakeConsoleApi other;
+  other.out.empty_writes = 1;
+  try {
+    WindowsConsole(other).WriteLine(Stream::Out, u"token");
+    ADD_FAILURE() << "not raised";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.Message(), SystemMessage(ERROR_WRITE_FAULT));
+  }
+  EXPECT_EQ(other.pauses, 0);
 }
 
 TEST(WindowsConsoleWrite, PartialWritesAreContinued) {

@@ -1,0 +1,34 @@
+#include "platform/write_posix.hpp"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace jwtmint::platform::posix {
+
+int WriteAll(int fd, std::string_view first, std::string_view second, const WriteCalls& calls) {
+  while (!first.empty() || !second.empty()) {
+    iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()},
+                       {const_cast<char*>(second.data()), second.size()}};
+    const int count = first.empty() ? 1 : 2;
+    const ssize_t n = calls.writev(fd, first.empty() ? pieces + 1 : pieces, count);
+    if (n > 0) {
+      const auto done = static_cast<std::size_t>(n);
+      const std::size_t from_first = std::min(done, first.size());
+      first.remove_prefix(from_first);
+      second.remove_prefix(done - from_first);
+      continue;
+    }
+    if (n == 0) return EIO;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    // Full for now: wait until the reader has taken some. A reader that has
+    // gone wakes the wait, and the next write tells.
+    pollfd ready = {fd, POLLOUT, 0};
+    while (calls.poll(&ready, 1, -1) < 0) {
+      if (errno != EINTR) return errno;
+    }
+  }
+  return 0;
+}
+
+}  // namespace jwtmint::platform::posix
