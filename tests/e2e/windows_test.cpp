@@ -87,6 +87,11 @@ TEST_F(WindowsProgram, CommandNameComesFromElement0ByWindowsPathRules) {
       {"jwtmint", "jwtmint"},
       {R"(\\server\share\jwt.mint.tool.exe)", "jwt.mint.tool"},
       {R"("C:\Program Files\Jwt Mint")", "JwtMint"},
+      {"//server/share/bin/jwtmint", "jwtmint"},
+      {R"(\\?\C:\tools\jwtmint.exe)", "jwtmint"},
+      {R"(\\.\pipe\jwtmint)", "jwtmint"},
+      {R"(\\?\UNC\server\share\jwt.exe)", "jwt"},
+      {"./x:y", "x:y"},
   };
   for (const auto& c : cases) {
     const Result r = RunWithCommandLine(c.element0 + " -h");
@@ -102,6 +107,14 @@ TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
   };
   const Case cases[] = {
       {"C:", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      // A share or a device alone: no part of a root is a name.
+      {R"(\\server\share)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\server)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {"//server/share", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\?\C:)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\.\pipe)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\?\UNC\server\share)",
+       "An alias cannot be null, empty, or consist entirely of whitespace."},
       {R"("C:\tools\  .exe")",
        "An alias cannot be null, empty, or consist entirely of whitespace."},
       // A no-break space, written in the ANSI code page of a process without a console.
@@ -115,6 +128,18 @@ TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
     EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
     EXPECT_NE(r.err.find(c.message + kEol), std::string::npos) << Show(r);
   }
+}
+
+TEST_F(WindowsProgram, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
+  // Started as "./x:y", the command is "x:y"; the head "x:y" is taken as the
+  // drive "x:" and the name "y".
+  const std::string key = KeyText(64);
+  const Result kept = RunWithCommandLine("./x:y x:y -s a -k " + key);
+  EXPECT_EQ(kept.status, 1) << Show(kept);
+  EXPECT_EQ(kept.err, "Unrecognized command or argument 'x:y'." + kEol + kEol) << Show(kept);
+  const Result dropped = RunWithCommandLine("./x:y C:x:y -s a -k " + key);
+  EXPECT_EQ(dropped.status, 0) << Show(dropped);
+  EXPECT_EQ(dropped.err, "") << Show(dropped);
 }
 
 TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
