@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -205,12 +206,100 @@ TEST(Registration, EachProgramFileHasItsOwnMarker) {
   const Result r = RunProgram({"--version"}, other_options);
   EXPECT_EQ(r.status, 0) << Show(r);
   ASSERT_TRUE(tool.Ran());
-  EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(other).string() + "\nothermint.v2\n");
+  EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(other).string() + "\nother mint.v2\n");
 
   const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
   ASSERT_EQ(markers.size(), 2u);
   EXPECT_EQ(markers[0].rfind("jwtmint-", 0), 0u) << markers[0];
   EXPECT_EQ(markers[1].rfind("othermint.v2-", 0), 0u) << markers[1];
+}
+
+TEST(Registration, TheToolIsGivenTheProgramFilesOwnName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
+  const FakeTool tool;
+  struct Case {
+    std::string file;                  // the program file's name
+    std::optional<std::string> argv0;  // element 0, when not the file's path
+    std::string name;                  // the tool's second argument
+    std::string marker;                // the marker's name begins so
+  };
+  const Case cases[] = {
+      {"jwtmint", "other", "jwtmint", "other-"},
+      {"jwtmint", "C:\\Tools\\Jwt Mint.EXE", "jwtmint", "JwtMint-"},
+      {"my tool.v2", std::nullopt, "my tool", "mytool-"},
+      {"x:y", "./x:y", "x:y", "x:y-"},
+      {".hidden.v1", "jwtmint", ".hidden", "jwtmint-"},
+  };
+  for (const auto& c : cases) {
+    TempDir tmp;
+    TempDir dir;
+    const std::string program = dir.path() + "/" + c.file;
+    fs::copy_file(ProgramPath(), program);
+    RunOptions options = tool.Options(tmp.path());
+    options.program = program;
+    options.argv0 = c.argv0;
+    tool.Forget();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << c.file << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.file << "\n" << Show(r);
+    EXPECT_EQ(ReadFile(tool.record + ".args"),
+              fs::canonical(program).string() + "\n" + c.name + "\n")
+        << c.file;
+    const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
+    ASSERT_EQ(markers.size(), 1u) << c.file;
+    EXPECT_EQ(markers[0].rfind(c.marker, 0), 0u) << c.file << ": " << markers[0];
+  }
+}
+
+TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
+  // A tool planted in the working directory and in a folder below it would
+  // leave a file behind if it ran.
+  TempDir cwd;
+  fs::create_directory(cwd.path() + "/tools");
+  for (const std::string& name : {kTool, "tools/" + kTool}) {
+    const std::string planted = cwd.Write(name, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    ::chmod(planted.c_str(), 0755);
+  }
+  const std::string ran = cwd.path() + "/" + kTool + ".ran";
+  const std::string ran_below = cwd.path() + "/tools/" + kTool + ".ran";
+  const std::string up = "../" + fs::path(cwd.path()).filename().string();
+  struct Case {
+    std::string path;
+    std::string marker;
+  };
+  const Case cases[] = {
+      {"/usr/bin:/bin:", kNoTool},
+      {":/usr/bin:/bin", kNoTool},
+      {"/usr/bin::/bin", kNoTool},
+      {"", kNoTool},
+      {".:/usr/bin", kNoTool},
+      {"./:/usr/bin", kNoTool},
+      {"tools:/usr/bin", kNoTool},
+      {"./tools", kNoTool},
+      {up, kNoTool},
+      // The same folders named in full.
+      {"/usr/bin:" + cwd.path(), "exit code: 0" + kEol},
+      {"/usr/bin:" + cwd.path() + "/tools", "exit code: 0" + kEol},
+  };
+  for (const auto& c : cases) {
+    fs::remove(ran);
+    fs::remove(ran_below);
+    TempDir tmp;
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    options.env["PATH"] = c.path;
+    options.cwd = cwd.path();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << c.path << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.path << "\n" << Show(r);
+    const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
+    ASSERT_EQ(markers.size(), 1u) << c.path;
+    EXPECT_EQ(ReadFile(MarkerFolder(tmp.path()) + "/" + markers[0]), c.marker) << c.path;
+    EXPECT_EQ(fs::exists(ran) || fs::exists(ran_below), c.marker != kNoTool) << c.path;
+  }
 }
 
 TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
