@@ -367,8 +367,11 @@ class RegistrationAsAnotherUser : public ::testing::Test {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can run the program as another user";
     if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is missing";
     uid_ = 2000000000u + static_cast<uid_t>(::getpid());
-    in_tmp_ = "/tmp/completion-registration-" + std::to_string(uid_);
-    fs::remove_all(in_tmp_);
+    const std::string in_tmp = "/tmp/completion-registration-" + std::to_string(uid_);
+    if (fs::symlink_status(in_tmp).type() != fs::file_type::not_found) {
+      GTEST_SKIP() << in_tmp << " is there already";
+    }
+    in_tmp_ = in_tmp;
     // A folder that the user can pass through, holding the program.
     base_ = "/tmp/jwtmint-user-XXXXXX";
     ASSERT_NE(::mkdtemp(base_.data()), nullptr);
