@@ -335,6 +335,26 @@ TEST(Registration, WithoutTmpdirTheUsersOwnRuntimeFolderIsUsed) {
   if (TargetIsWindows())
     GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
                     "itself; see windows_test.cpp";
+  // A command name of this test's own, so that a marker that went astray
+  // into /tmp is known, and removed again however the test ends.
+  struct Astray {
+    std::string name = "jwtmint-runtime-test-" + std::to_string(::getpid());
+    std::string folder = MarkerFolder("/tmp");
+    bool had_folder = fs::exists(folder);
+    std::size_t Remove() const {
+      std::size_t removed = 0;
+      std::error_code ignored;
+      for (const std::string& marker : Names(folder)) {
+        if (marker.rfind(name + "-", 0) == 0 && fs::remove(folder + "/" + marker, ignored)) {
+          ++removed;
+        }
+      }
+      if (!had_folder) fs::remove(folder, ignored);  // only when empty
+      return removed;
+    }
+    ~Astray() { Remove(); }
+  } const astray;
+  const std::string& name = astray.name;
   TempDir runtime;  // made for this user alone
   ASSERT_EQ(Mode(runtime.path()), 0700u);
   for (const std::string& spelling : {runtime.path(), runtime.path() + "//"}) {
@@ -347,14 +367,17 @@ TEST(Registration, WithoutTmpdirTheUsersOwnRuntimeFolderIsUsed) {
         options.unset = {"TMPDIR"};
       }
       options.env["XDG_RUNTIME_DIR"] = spelling;
+      options.argv0 = name;
       const Result r = RunProgram({"--version"}, options);
       EXPECT_EQ(r.status, 0) << Show(r);
       EXPECT_EQ(r.err, "") << Show(r);
       const std::vector<std::string> markers = Names(MarkerFolder(runtime.path()));
       ASSERT_EQ(markers.size(), 1u) << spelling;
+      EXPECT_EQ(markers[0].rfind(name + "-", 0), 0u) << markers[0];
       EXPECT_EQ(ReadFile(MarkerFolder(runtime.path()) + "/" + markers[0]), kNoTool);
     }
   }
+  EXPECT_EQ(astray.Remove(), 0u) << "markers in " << astray.folder;
 }
 
 // Runs a copy of the program as a user id of its own, which no one else
