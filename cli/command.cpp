@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "platform/failure.hpp"
+#include "platform/path.hpp"
 #include "platform/process.hpp"
 
 namespace jwtmint::cli {
@@ -60,9 +61,7 @@ TextView FileNamePart(TextView path) {
 }
 
 Text CommandNameFromPath(TextView element0) {
-  TextView name = FileNamePart(element0);
-  const auto dot = name.find_last_of(u'.');
-  if (dot != TextView::npos) name = name.substr(0, dot);
+  const TextView name = platform::WithoutExtension(platform::WindowsFileName(element0));
   Text result;
   result.reserve(name.size());
   for (const char16_t c : name) {

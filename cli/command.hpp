@@ -72,15 +72,18 @@ using Handler = std::function<int(const BoundValues&)>;
 // A value as text: a text unchanged, a number in decimal digits.
 Text ValueText(const Value& value);
 
-// The file-name part of a path by Windows rules: the text after the last
-// "\" or "/", else after a leading drive such as "C:".
+// The file-name part of a head argument: the text after its last "\" or
+// "/", else after a leading drive such as "C:". Only a drive counts as a
+// root here: u"\\\\server\\share" -> u"share".
 TextView FileNamePart(TextView path);
 
 // The root command's name from element 0 of the command line, by Windows
-// path rules: the part after the last "\" or "/" (never a drive such as
-// "C:"), cut at its last ".", with every U+0020 removed.
+// path rules: the part after the last "\" or "/", never any part of the
+// root (a drive, a share, a device), cut at its last ".", with every U+0020
+// removed. A root alone gives the empty name.
 //   u"C:\\tools\\jwt mint.v2.exe" -> u"jwtmint.v2"
 //   u"/usr/bin/jwtmint"           -> u"jwtmint"
+//   u"\\\\server\\share"          -> u""
 Text CommandNameFromPath(TextView element0);
 
 class Command {

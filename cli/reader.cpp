@@ -152,7 +152,7 @@ ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>&
   if (!arguments.empty()) {
     const Text& head = arguments.front();
     const bool exact = head == command.Name();
-    if (exact || FileNamePart(head) == command.Name() ||
+    if (FileNamePart(head) == command.Name() ||
         (settings.extra_head && head == *settings.extra_head)) {
       parsed.command_text = head;
       next = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.hpp"
+#include "platform/path.hpp"
 #include "platform/process.hpp"
 #include "platform/temp.hpp"
 #include "platform/tool.hpp"
@@ -45,7 +46,8 @@ void RegisterCompletion(const Command& command) {
   if (platform::PathExists(platform::JoinPath(folder, marker))) return;
 
   platform::CreatePrivateFolder(folder);
-  const platform::ToolRun run = platform::RunTool(kToolName, {program, command.Name()});
+  const Text file_name(platform::WithoutExtension(platform::FileName(program)));
+  const platform::ToolRun run = platform::RunTool(kToolName, {program, file_name});
   // A marker that cannot be written only means the tool runs again next time.
   platform::WriteNewPrivateFile(folder, marker, MarkerRecord(run));
 }

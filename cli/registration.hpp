@@ -2,14 +2,20 @@
 // shell-completion registration tool is started and its result recorded in
 // a marker file, so that later runs skip it.
 //
-//   tool:   "completion-register", looked up on PATH (never through a
-//           shell), started as
-//             completion-register <program file path> <command name>
-//           with standard input from the null device and its standard
-//           output and standard error collected;
+//   tool:   "completion-register", looked up in the absolute folders of
+//           PATH (never in the working directory, never through a shell),
+//           started as
+//             completion-register <program file path> <file name>
+//           where the file name is that path's last part by the
+//           platform's own path rules, cut at its last full stop (blanks
+//           kept; the command name may differ), with standard input from
+//           the null device and its standard output and standard error
+//           collected;
 //   folder: <temporary folder>/completion-registration-<user id>, created
 //           accessible to the user alone; an existing one that is a link,
-//           not a folder or another user's is refused;
+//           not a folder or another user's is refused; on POSIX one of
+//           the user's own with group or other permission bits is set to
+//           0700;
 //   marker: <command name, at most 64 characters>-<16 hex digits of a hash
 //           of the program file path>, created new, never through a link;
 //           it holds "exit code: <n>" and a line end, then the tool's

@@ -10,8 +10,10 @@
 
 namespace jwtmint::platform {
 
-// The user's temporary folder, without a trailing separator: $TMPDIR when
-// it is set and not empty, else "/tmp" (on POSIX).
+// The user's temporary folder, without a trailing separator. On POSIX:
+// $TMPDIR when it is set and not empty; else $XDG_RUNTIME_DIR when it is an
+// absolute path to a folder of the user's own, not a link, with no group or
+// other permission bits; else "/tmp".
 Text TemporaryFolder();
 
 // A short text that names the current user and can stand in a file name
@@ -27,8 +29,9 @@ bool PathExists(const Text& path);
 // Makes sure a folder of the current user's own stands at the path: creates
 // it, accessible to the user alone, when it is missing (its parent must
 // exist), or accepts an existing one that is a real folder, not a link,
-// owned by the user. Raises IoFailure otherwise, with a message that names
-// the path.
+// owned by the user (on POSIX setting one with group or other permission
+// bits to 0700). Raises IoFailure otherwise, with a message that names the
+// path.
 void CreatePrivateFolder(const Text& path);
 
 // Creates a new file with the bytes in a folder accepted by

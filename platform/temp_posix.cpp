@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/environment.hpp"
@@ -27,12 +28,48 @@ bool ToNative(const Text& path, std::string& native) {
   return !native.empty() && native.find('\0') == std::string::npos;
 }
 
+// $XDG_RUNTIME_DIR when it may stand in for an unset TMPDIR: an absolute
+// path to a real folder (not a link) of the user's own that no one else may
+// use (no group or other permission bits). In "/tmp", the fallback, any
+// other user can take the marker folder's name first.
+std::optional<Text> PrivateRuntimeFolder() {
+  Text folder = GetVariable(u"XDG_RUNTIME_DIR").value_or(Text());
+  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  std::string native;
+  struct stat info {};
+  if (!folder.starts_with(u'/') || !ToNative(folder, native) ||
+      ::lstat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+      (info.st_mode & 077) != 0) {
+    return std::nullopt;
+  }
+  return folder;
+}
+
+// Takes the permissions of group and others away from the user's own
+// folder, through a descriptor opened without following a link.
+void KeepToUser(const Text& path, const std::string& native) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) Refuse(path, SystemMessage(errno));
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (info.st_uid != ::geteuid()) {
+    ::close(fd);
+    Refuse(path, u"it belongs to another user.");
+  } else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
+    error = errno;
+  }
+  ::close(fd);
+  if (error != 0) Refuse(path, SystemMessage(error));
+}
+
 }  // namespace
 
 Text TemporaryFolder() {
   Text folder = GetVariable(u"TMPDIR").value_or(Text());
   while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
-  if (folder.empty()) return u"/tmp";
+  if (folder.empty()) return PrivateRuntimeFolder().value_or(u"/tmp");
   return folder;
 }
 
@@ -62,6 +99,7 @@ void CreatePrivateFolder(const Text& path) {
   if (S_ISLNK(info.st_mode)) Refuse(path, u"it is a symbolic link.");
   if (!S_ISDIR(info.st_mode)) Refuse(path, u"it is not a folder.");
   if (info.st_uid != ::geteuid()) Refuse(path, u"it belongs to another user.");
+  if ((info.st_mode & 077) != 0) KeepToUser(path, native);
 }
 
 bool WriteNewPrivateFile(const Text& folder, const Text& name, std::string_view bytes) {

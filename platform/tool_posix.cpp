@@ -33,9 +33,10 @@ std::string SearchPath() {
   return path;
 }
 
-// The first executable regular file of that name on the search path; an
-// empty entry stands for the working directory. Sets `error` to why none
-// was found.
+// The first executable regular file of that name in the absolute folders of
+// the search path. Empty and relative entries, which would name the working
+// directory or folders below it, are skipped. Sets `error` to why none was
+// found.
 std::optional<std::string> FindOnPath(const std::string& name, int& error) {
   error = ENOENT;
   if (name.empty()) return std::nullopt;
@@ -46,11 +47,11 @@ std::optional<std::string> FindOnPath(const std::string& name, int& error) {
     const std::size_t end = path.find(':', begin);
     const std::string_view folder =
         std::string_view(path).substr(begin, end == std::string::npos ? end : end - begin);
-    std::string candidate(folder.empty() ? std::string_view(".") : folder);
+    std::string candidate(folder);
     candidate.push_back('/');
     candidate.append(name);
     struct stat info {};
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (folder.starts_with('/') && ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
       if (::access(candidate.c_str(), X_OK) == 0) return candidate;
       error = EACCES;
     }

@@ -25,17 +25,27 @@ Text StartFailure(const Text& name, DWORD error, const Text& file = Text()) {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+// A folder named in full: a drive with a separator ("C:\") or a share
+// ("\\server\share"); not one relative to the working directory or to
+// the current drive's root ("tools", ".", "C:tools", "\tools").
+bool IsAbsoluteFolder(const std::wstring& path) {
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return true;
+  return path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) &&
+         ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+}
+
 bool IsFile(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The program for the name: a name with a separator or a drive is a path;
-// any other is looked up in the folders of PATH alone, in order (not in the
-// working directory or the program's own folder first, as the system's own
-// search would). Only programs are started, never a script through its
-// interpreter: a name without an extension gets ".exe". Sets `error` to
-// why none was found.
+// any other is looked up in the absolute folders of PATH alone, in order:
+// not in the working directory or the program's own folder first, as the
+// system's own search would, and not through empty or relative entries.
+// Only programs are started, never a script through its interpreter: a
+// name without an extension gets ".exe". Sets `error` to why none was
+// found.
 std::optional<std::wstring> FindProgram(const Text& name, DWORD& error) {
   error = ERROR_FILE_NOT_FOUND;
   std::wstring program = ToWide(name);
@@ -61,7 +71,7 @@ std::optional<std::wstring> FindProgram(const Text& name, DWORD& error) {
     for (const wchar_t c : folder) {
       if (c != L'"') unquoted.push_back(c);
     }
-    if (unquoted.empty()) continue;
+    if (!IsAbsoluteFolder(unquoted)) continue;
     const std::wstring candidate =
         IsSeparator(unquoted.back()) ? unquoted + program : unquoted + L"\\" + program;
     if (IsFile(candidate)) return candidate;

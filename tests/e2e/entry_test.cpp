@@ -79,6 +79,50 @@ TEST(Entry, CommandNameIsTheProgramFileNameWithoutExtensionAndBlanks) {
   }
 }
 
+TEST(Entry, NoPartOfAPathsRootIsTheCommandName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
+  const std::string refused =
+      "Unhandled Exception: jwtmint::Failure: An alias cannot be null, empty, or consist "
+      "entirely of whitespace." +
+      kEol;
+  struct Case {
+    std::string argv0;
+    std::string usage;  // empty: the name is refused
+  };
+  const Case cases[] = {
+      // A share, a device or a drive alone leaves no file name.
+      {R"(\\server\share)", ""},
+      {R"(\\server\share\)", ""},
+      {R"(\\server)", ""},
+      {"//server/share", ""},
+      {R"(\\?\C:)", ""},
+      {R"(\\.\pipe)", ""},
+      {R"(\\?\UNC\server\share)", ""},
+      {"C:", ""},
+      // After the root, the last part is the name.
+      {R"(\\server\share\jwt.exe)", "  jwt [options]"},
+      {"//server/share/bin/jwtmint", "  jwtmint [options]"},
+      {R"(\\?\C:\tools\jwtmint.exe)", "  jwtmint [options]"},
+      {R"(\\.\pipe\jwtmint)", "  jwtmint [options]"},
+      {R"(\\?\UNC\server\share\jwt mint.exe)", "  jwtmint [options]"},
+      {"./x:y", "  x:y [options]"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.argv0 = c.argv0;
+    const Result r = RunProgram({"-h"}, options);
+    if (c.usage.empty()) {
+      EXPECT_EQ(r.status, 70) << Show(r);
+      EXPECT_EQ(r.out, "") << Show(r);
+      EXPECT_EQ(r.err, refused) << Show(r);
+    } else {
+      EXPECT_EQ(r.status, 0) << Show(r);
+      EXPECT_EQ(UsageLine(r), c.usage) << Show(r);
+      EXPECT_EQ(r.err, "") << Show(r);
+    }
+  }
+}
+
 TEST(Entry, ArgumentsReachTheProgramAsWritten) {
   // An empty argument and wildcard characters stay as they are: here they
   // are the subject and the unmatched word of the error report.

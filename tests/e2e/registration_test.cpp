@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -205,12 +206,300 @@ TEST(Registration, EachProgramFileHasItsOwnMarker) {
   const Result r = RunProgram({"--version"}, other_options);
   EXPECT_EQ(r.status, 0) << Show(r);
   ASSERT_TRUE(tool.Ran());
-  EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(other).string() + "\nothermint.v2\n");
+  EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(other).string() + "\nother mint.v2\n");
 
   const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
   ASSERT_EQ(markers.size(), 2u);
   EXPECT_EQ(markers[0].rfind("jwtmint-", 0), 0u) << markers[0];
   EXPECT_EQ(markers[1].rfind("othermint.v2-", 0), 0u) << markers[1];
+}
+
+TEST(Registration, TheToolIsGivenTheProgramFilesOwnName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
+  const FakeTool tool;
+  struct Case {
+    std::string file;                  // the program file's name
+    std::optional<std::string> argv0;  // element 0, when not the file's path
+    std::string name;                  // the tool's second argument
+    std::string marker;                // the marker's name begins so
+  };
+  const Case cases[] = {
+      {"jwtmint", "other", "jwtmint", "other-"},
+      {"jwtmint", "C:\\Tools\\Jwt Mint.EXE", "jwtmint", "JwtMint-"},
+      {"my tool.v2", std::nullopt, "my tool", "mytool-"},
+      {"x:y", "./x:y", "x:y", "x:y-"},
+      {".hidden.v1", "jwtmint", ".hidden", "jwtmint-"},
+  };
+  for (const auto& c : cases) {
+    TempDir tmp;
+    TempDir dir;
+    const std::string program = dir.path() + "/" + c.file;
+    fs::copy_file(ProgramPath(), program);
+    RunOptions options = tool.Options(tmp.path());
+    options.program = program;
+    options.argv0 = c.argv0;
+    tool.Forget();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << c.file << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.file << "\n" << Show(r);
+    EXPECT_EQ(ReadFile(tool.record + ".args"),
+              fs::canonical(program).string() + "\n" + c.name + "\n")
+        << c.file;
+    const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
+    ASSERT_EQ(markers.size(), 1u) << c.file;
+    EXPECT_EQ(markers[0].rfind(c.marker, 0), 0u) << c.file << ": " << markers[0];
+  }
+}
+
+TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
+  // A tool planted in the working directory and in a folder below it would
+  // leave a file behind if it ran.
+  TempDir cwd;
+  fs::create_directory(cwd.path() + "/tools");
+  for (const std::string& name : {kTool, "tools/" + kTool}) {
+    const std::string planted = cwd.Write(name, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    ::chmod(planted.c_str(), 0755);
+  }
+  const std::string ran = cwd.path() + "/" + kTool + ".ran";
+  const std::string ran_below = cwd.path() + "/tools/" + kTool + ".ran";
+  const std::string up = "../" + fs::path(cwd.path()).filename().string();
+  struct Case {
+    std::string path;
+    std::string marker;
+  };
+  const Case cases[] = {
+      {"/usr/bin:/bin:", kNoTool},
+      {":/usr/bin:/bin", kNoTool},
+      {"/usr/bin::/bin", kNoTool},
+      {"", kNoTool},
+      {".:/usr/bin", kNoTool},
+      {"./:/usr/bin", kNoTool},
+      {"tools:/usr/bin", kNoTool},
+      {"./tools", kNoTool},
+      {up, kNoTool},
+      // The same folders named in full.
+      {"/usr/bin:" + cwd.path(), "exit code: 0" + kEol},
+      {"/usr/bin:" + cwd.path() + "/tools", "exit code: 0" + kEol},
+  };
+  for (const auto& c : cases) {
+    fs::remove(ran);
+    fs::remove(ran_below);
+    TempDir tmp;
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    options.env["PATH"] = c.path;
+    options.cwd = cwd.path();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << c.path << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.path << "\n" << Show(r);
+    const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
+    ASSERT_EQ(markers.size(), 1u) << c.path;
+    EXPECT_EQ(ReadFile(MarkerFolder(tmp.path()) + "/" + markers[0]), c.marker) << c.path;
+    EXPECT_EQ(fs::exists(ran) || fs::exists(ran_below), c.marker != kNoTool) << c.path;
+  }
+}
+
+TEST(Registration, AnOwnMarkerFolderOpenToOthersIsMadeTheUsersAlone) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
+  for (const mode_t mode : {0777u, 0750u, 0701u, 02770u, 01733u}) {
+    TempDir tmp;
+    const std::string folder = MarkerFolder(tmp.path());
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    const Result r = RunProgram({"--version"}, options);
+    EXPECT_EQ(r.status, 0) << std::oct << mode << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << std::oct << mode << "\n" << Show(r);
+    EXPECT_EQ(Mode(folder), 0700u) << std::oct << mode;
+    EXPECT_EQ(Names(folder).size(), 1u) << std::oct << mode;
+  }
+  // One of the user's alone is left as it is.
+  TempDir tmp;
+  const std::string folder = MarkerFolder(tmp.path());
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
+  RunOptions options;
+  options.env["TMPDIR"] = tmp.path();
+  const Result r = RunProgram({"--version"}, options);
+  EXPECT_EQ(r.status, 0) << Show(r);
+  EXPECT_EQ(Mode(folder), 0300u);
+}
+
+TEST(Registration, WithoutTmpdirTheUsersOwnRuntimeFolderIsUsed) {
+  if (TargetIsWindows())
+    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
+                    "itself; see windows_test.cpp";
+  // A command name of this test's own, so that a marker that went astray
+  // into /tmp is known, and removed again however the test ends.
+  struct Astray {
+    std::string name = "jwtmint-runtime-test-" + std::to_string(::getpid());
+    std::string folder = MarkerFolder("/tmp");
+    bool had_folder = fs::exists(folder);
+    std::size_t Remove() const {
+      std::size_t removed = 0;
+      std::error_code ignored;
+      for (const std::string& marker : Names(folder)) {
+        if (marker.rfind(name + "-", 0) == 0 && fs::remove(folder + "/" + marker, ignored)) {
+          ++removed;
+        }
+      }
+      if (!had_folder) fs::remove(folder, ignored);  // only when empty
+      return removed;
+    }
+    ~Astray() { Remove(); }
+  } const astray;
+  const std::string& name = astray.name;
+  TempDir runtime;  // made for this user alone
+  ASSERT_EQ(Mode(runtime.path()), 0700u);
+  for (const std::string& spelling : {runtime.path(), runtime.path() + "//"}) {
+    for (const bool empty_tmpdir : {false, true}) {
+      fs::remove_all(MarkerFolder(runtime.path()));
+      RunOptions options;
+      if (empty_tmpdir) {
+        options.env["TMPDIR"] = "";
+      } else {
+        options.unset = {"TMPDIR"};
+      }
+      options.env["XDG_RUNTIME_DIR"] = spelling;
+      options.argv0 = name;
+      const Result r = RunProgram({"--version"}, options);
+      EXPECT_EQ(r.status, 0) << Show(r);
+      EXPECT_EQ(r.err, "") << Show(r);
+      const std::vector<std::string> markers = Names(MarkerFolder(runtime.path()));
+      ASSERT_EQ(markers.size(), 1u) << spelling;
+      EXPECT_EQ(markers[0].rfind(name + "-", 0), 0u) << markers[0];
+      EXPECT_EQ(ReadFile(MarkerFolder(runtime.path()) + "/" + markers[0]), kNoTool);
+    }
+  }
+  EXPECT_EQ(astray.Remove(), 0u) << "markers in " << astray.folder;
+}
+
+// Runs a copy of the program as a user id of its own, which no one else
+// uses, with TMPDIR unset; the marker folder that "/tmp" would hold for it
+// is planted by another user, or made by the program, and removed again.
+class RegistrationAsAnotherUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (TargetIsWindows()) GTEST_SKIP() << "no other user runs the Windows program";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run the program as another user";
+    if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is missing";
+    uid_ = 2000000000u + static_cast<uid_t>(::getpid());
+    const std::string in_tmp = "/tmp/completion-registration-" + std::to_string(uid_);
+    if (fs::symlink_status(in_tmp).type() != fs::file_type::not_found) {
+      GTEST_SKIP() << in_tmp << " is there already";
+    }
+    in_tmp_ = in_tmp;
+    // A folder that the user can pass through, holding the program.
+    base_ = "/tmp/jwtmint-user-XXXXXX";
+    ASSERT_NE(::mkdtemp(base_.data()), nullptr);
+    ::chmod(base_.c_str(), 0711);
+    program_ = base_ + "/jwtmint";
+    fs::copy_file(ProgramPath(), program_);
+    ::chmod(program_.c_str(), 0755);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!in_tmp_.empty()) fs::remove_all(in_tmp_, ignored);
+    if (!base_.empty()) fs::remove_all(base_, ignored);
+  }
+  // A folder in base_ with an owner and a mode.
+  std::string Folder(const std::string& name, uid_t owner, mode_t mode) {
+    const std::string path = base_ + "/" + name;
+    fs::create_directory(path);
+    EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+  }
+  Result Run(const std::optional<std::string>& runtime_folder) {
+    RunOptions options;
+    options.cwd = base_;
+    if (runtime_folder) options.env["XDG_RUNTIME_DIR"] = *runtime_folder;
+    const std::string id = std::to_string(uid_);
+    return RunCommand(
+        {kSetpriv, "--reuid=" + id, "--regid=" + id, "--clear-groups", program_, "--version"},
+        options);
+  }
+  std::string Marker(const std::string& folder) {
+    const std::vector<std::string> markers = Names(folder);
+    if (markers.size() != 1) return "<" + std::to_string(markers.size()) + " markers>";
+    return ReadFile(folder + "/" + markers[0]);
+  }
+
+  static constexpr const char* kSetpriv = "/usr/bin/setpriv";
+  uid_t uid_ = 0;
+  std::string in_tmp_;
+  std::string base_;
+  std::string program_;
+};
+
+TEST_F(RegistrationAsAnotherUser, AFolderPlantedInTmpIsPassedByWithAnOwnRuntimeFolder) {
+  // Another user has taken the name in /tmp.
+  fs::create_directory(in_tmp_);
+  ASSERT_EQ(::chown(in_tmp_.c_str(), 65534, 65534), 0);
+  ::chmod(in_tmp_.c_str(), 0777);
+  const std::string own = Folder("own", uid_, 0700);
+  const std::string marker_folder = own + "/completion-registration-" + std::to_string(uid_);
+  const std::string refused = "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" +
+                              in_tmp_ + "': it belongs to another user." + kEol;
+  fs::create_directory_symlink(own, base_ + "/link");
+  std::ofstream(base_ + "/file") << "x";
+  ASSERT_EQ(::chown((base_ + "/file").c_str(), uid_, uid_), 0);
+  struct Case {
+    std::optional<std::string> runtime_folder;
+    bool used;
+  };
+  const Case cases[] = {
+      {own, true},
+      {own + "/", true},
+      {std::nullopt, false},
+      {"", false},
+      {"own", false},  // relative
+      {Folder("group", uid_, 0750), false},
+      {Folder("others", uid_, 0701), false},
+      {Folder("roots", 0, 0700), false},
+      {Folder("nobodys", 65534, 0700), false},
+      {base_ + "/link", false},
+      {base_ + "/link/", false},
+      {base_ + "/file", false},
+      {base_ + "/missing", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(marker_folder);
+    const Result r = Run(c.runtime_folder);
+    const std::string name = c.runtime_folder.value_or("(unset)");
+    if (c.used) {
+      EXPECT_EQ(r.status, 0) << name << "\n" << Show(r);
+      EXPECT_TRUE(std::regex_match(r.out, std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}" + kEol)))
+          << name << "\n"
+          << Show(r);
+      EXPECT_EQ(r.err, "") << name << "\n" << Show(r);
+      EXPECT_EQ(Marker(marker_folder), kNoTool) << name;
+    } else {
+      EXPECT_EQ(r.status, 1) << name << "\n" << Show(r);
+      EXPECT_EQ(r.out, "") << name << "\n" << Show(r);
+      EXPECT_EQ(r.err, refused) << name << "\n" << Show(r);
+      EXPECT_FALSE(fs::exists(marker_folder)) << name;
+    }
+    EXPECT_EQ(Names(in_tmp_), std::vector<std::string>{}) << name;
+  }
+}
+
+TEST_F(RegistrationAsAnotherUser, WithoutAnOwnRuntimeFolderTheMarkerGoesToTmp) {
+  const Result r = Run(Folder("group", uid_, 0750));
+  EXPECT_EQ(r.status, 0) << Show(r);
+  EXPECT_EQ(r.err, "") << Show(r);
+  struct stat info {};
+  ASSERT_EQ(::lstat(in_tmp_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, uid_);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  EXPECT_EQ(Marker(in_tmp_), kNoTool);
+  EXPECT_EQ(Names(base_ + "/group"), std::vector<std::string>{});
 }
 
 TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {

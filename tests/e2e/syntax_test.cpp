@@ -99,6 +99,42 @@ TEST(Syntax, TokenShowsTheValuesRead) {
   }
 }
 
+TEST(Syntax, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine sets element 0 itself; see windows_test.cpp";
+  // Started as "./x:y", the command is named "x:y"; the head argument's
+  // file-name part is what follows a drive such as "x:".
+  RunOptions options;
+  options.argv0 = "./x:y";
+  const std::string help = RunProgram({"-h"}, options).out;
+  ASSERT_NE(help.find("  x:y [options]" + kEol), std::string::npos) << help;
+  const std::string key = KeyText(64);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // empty: a token for the subject "a"
+  };
+  const Case cases[] = {
+      {{"x:y", "-s", "a", "-k", key}, Unrecognized("x:y") + kEol},
+      {{"x:y", "[parse]", "-s", "a", "-k", key},
+       Unrecognized("x:y") + Unrecognized("[parse]") + kEol},
+      {{"./x:y", "-s", "a", "-k", key}, ""},
+      {{"/opt/x:y", "-s", "a", "-k", key}, ""},
+      {{"C:x:y", "-s", "a", "-k", key}, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunProgram(c.args, options);
+    if (c.err.empty()) {
+      EXPECT_EQ(SubjectAndIssuer(r), "a a") << Show(r);
+    } else {
+      EXPECT_EQ(r.status, 1) << Show(r);
+      EXPECT_EQ(r.err, c.err) << Show(r);
+      // One-letter names are close enough to be suggested.
+      EXPECT_EQ(r.out, "'x:y' was not matched. Did you mean one of the following?" + kEol + "-s" +
+                           kEol + "-k" + kEol + "-h" + kEol + help)
+          << Show(r);
+    }
+  }
+}
+
 class SyntaxFiles : public ::testing::Test {
  protected:
   Result Run(const std::vector<std::string>& args) {

@@ -87,6 +87,11 @@ TEST_F(WindowsProgram, CommandNameComesFromElement0ByWindowsPathRules) {
       {"jwtmint", "jwtmint"},
       {R"(\\server\share\jwt.mint.tool.exe)", "jwt.mint.tool"},
       {R"("C:\Program Files\Jwt Mint")", "JwtMint"},
+      {"//server/share/bin/jwtmint", "jwtmint"},
+      {R"(\\?\C:\tools\jwtmint.exe)", "jwtmint"},
+      {R"(\\.\pipe\jwtmint)", "jwtmint"},
+      {R"(\\?\UNC\server\share\jwt.exe)", "jwt"},
+      {"./x:y", "x:y"},
   };
   for (const auto& c : cases) {
     const Result r = RunWithCommandLine(c.element0 + " -h");
@@ -102,6 +107,14 @@ TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
   };
   const Case cases[] = {
       {"C:", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      // A share or a device alone: no part of a root is a name.
+      {R"(\\server\share)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\server)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {"//server/share", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\?\C:)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\.\pipe)", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\?\UNC\server\share)",
+       "An alias cannot be null, empty, or consist entirely of whitespace."},
       {R"("C:\tools\  .exe")",
        "An alias cannot be null, empty, or consist entirely of whitespace."},
       // A no-break space, written in the ANSI code page of a process without a console.
@@ -115,6 +128,18 @@ TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
     EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
     EXPECT_NE(r.err.find(c.message + kEol), std::string::npos) << Show(r);
   }
+}
+
+TEST_F(WindowsProgram, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
+  // Started as "./x:y", the command is "x:y"; the head "x:y" is taken as the
+  // drive "x:" and the name "y".
+  const std::string key = KeyText(64);
+  const Result kept = RunWithCommandLine("./x:y x:y -s a -k " + key);
+  EXPECT_EQ(kept.status, 1) << Show(kept);
+  EXPECT_EQ(kept.err, "Unrecognized command or argument 'x:y'." + kEol + kEol) << Show(kept);
+  const Result dropped = RunWithCommandLine("./x:y C:x:y -s a -k " + key);
+  EXPECT_EQ(dropped.status, 0) << Show(dropped);
+  EXPECT_EQ(dropped.err, "") << Show(dropped);
 }
 
 TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
@@ -245,8 +270,24 @@ class WindowsRegistration : public WindowsProgram {
     options.env["JWTMINT_SPAWN_SET_PATH"] = WindowsPath(tools);
     return RunWithCommandLine("jwtmint.exe " + arguments, options);
   }
+  // A run of a program file with a command line and PATH of the test's own.
+  Result RunFile(const std::string& program, const std::string& tmp, const std::string& path,
+                 const std::string& command_line, RunOptions options = {}) {
+    options.program = SpawnPath();
+    options.env["JWTMINT_SPAWN_PROGRAM"] = WindowsPath(program);
+    options.env["JWTMINT_SPAWN_COMMAND_LINE"] = command_line;
+    options.env["JWTMINT_SPAWN_SET_TMP"] = WindowsPath(tmp);
+    options.env["JWTMINT_SPAWN_SET_TEMP"] = WindowsPath(tmp);
+    options.env["JWTMINT_SPAWN_SET_PATH"] = path;
+    return RunProgram({}, options);
+  }
+  // The tool that shows its arguments, as a file named for the registration.
+  void CopyTool(const std::string& folder) {
+    fs::copy_file(fs::path(SpawnPath()).parent_path() / "echo_args.exe",
+                  folder + "/completion-register.exe");
+  }
   // The one marker under tmp: its folder is named after the user's identity.
-  std::string OnlyMarker(const std::string& tmp) {
+  std::string OnlyMarker(const std::string& tmp, const std::string& command = "jwtmint") {
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(tmp)) folders.push_back(entry.path());
     if (folders.size() != 1 ||
@@ -257,7 +298,7 @@ class WindowsRegistration : public WindowsProgram {
     std::vector<fs::path> markers;
     for (const auto& entry : fs::directory_iterator(folders[0])) markers.push_back(entry.path());
     if (markers.size() != 1 ||
-        !std::regex_match(markers[0].filename().string(), std::regex("jwtmint-[0-9a-f]{16}"))) {
+        !std::regex_match(markers[0].filename().string(), std::regex(command + "-[0-9a-f]{16}"))) {
       return "<no marker>";
     }
     std::ifstream in(markers[0], std::ios::binary);
@@ -280,6 +321,74 @@ TEST_F(WindowsRegistration, StartsTheToolFromPathAndRecordsItsOutput) {
   EXPECT_EQ(r.err, "") << Show(r);
   EXPECT_EQ(OnlyMarker(tmp_.path()),
             "exit code: 2" + kEol + WindowsPath(ProgramPath()) + "|\njwtmint|\ndone\n");
+}
+
+TEST_F(WindowsRegistration, TheToolIsGivenTheProgramFilesOwnName) {
+  CopyTool(tools_.path());
+  const std::string program = tools_.path() + "/my tool.v2.exe";
+  fs::copy_file(ProgramPath(), program);
+  struct Case {
+    std::string element0;
+    std::string command;  // the marker is named after it
+  };
+  const Case cases[] = {
+      {"other", "other"},
+      {R"("C:\x\Jwt Mint.exe")", "JwtMint"},
+      {R"("my tool.v2.exe")", "mytool\\.v2"},
+  };
+  for (const auto& c : cases) {
+    TempDir tmp;
+    const Result r =
+        RunFile(program, tmp.path(), WindowsPath(tools_.path()), c.element0 + " --version");
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    EXPECT_EQ(OnlyMarker(tmp.path(), c.command),
+              "exit code: 2" + kEol + WindowsPath(program) + "|\nmy tool.v2|\ndone\n")
+        << c.element0;
+  }
+}
+
+TEST_F(WindowsRegistration, TheToolIsNeverTakenFromTheWorkingOrTheProgramsFolder) {
+  // The program's copy, and the tool beside it and in a folder below it.
+  const std::string& dir = tools_.path();
+  const std::string program = dir + "/jwtmint.exe";
+  fs::copy_file(ProgramPath(), program);
+  fs::create_directory(dir + "/tools");
+  CopyTool(dir);
+  CopyTool(dir + "/tools");
+  const std::string rooted = WindowsPath(dir).substr(2);  // "\tmp\...", on the current drive
+  const std::string not_started = "not started: Cannot start 'completion-register': ";
+  const std::string ran = "exit code: 2" + kEol + WindowsPath(program) + "|\njwtmint|\ndone\n";
+  struct Case {
+    std::string path;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"", false},
+      {";", false},
+      {".", false},
+      {"tools", false},
+      {".\\tools;", false},
+      {"Z:tools", false},
+      {rooted, false},
+      {"\"" + rooted + "\\tools\"", false},
+      {WindowsPath(dir), true},
+      {"\"" + WindowsPath(dir + "/tools") + "\"", true},
+  };
+  RunOptions options;
+  options.cwd = dir;
+  for (const auto& c : cases) {
+    TempDir tmp;
+    const Result r = RunFile(program, tmp.path(), c.path, "jwtmint.exe --version", options);
+    EXPECT_EQ(r.status, 0) << c.path << "\n" << Show(r);
+    EXPECT_EQ(r.err, "") << c.path << "\n" << Show(r);
+    const std::string marker = OnlyMarker(tmp.path());
+    if (c.runs) {
+      EXPECT_EQ(marker, ran) << c.path;
+    } else {
+      EXPECT_EQ(marker.rfind(not_started, 0), 0u) << c.path << ": " << marker;
+    }
+  }
 }
 
 TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {

@@ -255,6 +255,33 @@ TEST(Reader, HeadAndDirectives) {
   }
 }
 
+TEST(Reader, HeadIsDroppedByItsFileNamePartAlone) {
+  // A name with a colon: the head rule takes "x:y" for a drive and "y".
+  Command command(u"x:y", u"A tool.");
+  AddDefaultOptions(command);
+  struct Case {
+    std::vector<std::string> args;
+    std::string command_text;
+    std::string directives;
+    std::vector<std::string> unmatched;
+  };
+  const Case cases[] = {
+      {{"x:y"}, "x:y", "", {"x:y"}},
+      {{"x:y", "[parse]"}, "x:y", "", {"x:y", "[parse]"}},
+      {{"./x:y", "z"}, "./x:y", "", {"z"}},
+      {{"/opt/x:y", "[parse]"}, "/opt/x:y", "", {"[parse]"}},
+      {{"[parse]", "x:y"}, "x:y", "parse", {"x:y"}},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = ReadArguments(command, Args(c.args));
+    EXPECT_EQ(ToUtf8(parsed.command_text), c.command_text) << Show(c.args);
+    std::string directives;
+    for (const auto& d : parsed.directives) directives += ToUtf8(d.name);
+    EXPECT_EQ(directives, c.directives) << Show(c.args);
+    EXPECT_EQ(Utf8(parsed.unmatched), c.unmatched) << Show(c.args);
+  }
+}
+
 TEST(Reader, ExtraHeadStandsForTheCommandWhenEqual) {
   const ReadSettings settings{u"./jwt-mint"};
   const ParsedCommandLine parsed = Read({"./jwt-mint", "-s", "x"}, settings);

@@ -150,7 +150,8 @@ TEST(WindowsTool, ArgumentsArriveUnchangedAndOutputAndExitCodeAreCollected) {
 }
 
 TEST(WindowsTool, NamesAreLookedUpOnPathAlone) {
-  const fs::path helper(FromUtf8(JWTMINT_ECHO_ARGS));
+  // Named in full (with its drive): PATH entries without one are skipped.
+  const fs::path helper = fs::absolute(fs::path(FromUtf8(JWTMINT_ECHO_ARGS)));
   const std::optional<Text> old_path = GetVariable(u"PATH");
   SetVariable(u"PATH", u"C:\\no\\such;\"" + PathText(helper.parent_path()) + u"\";");
   const ToolRun found = RunTool(u"echo_args", {u"x"});
@@ -162,14 +163,31 @@ TEST(WindowsTool, NamesAreLookedUpOnPathAlone) {
   EXPECT_EQ(missing.failure, u"Cannot start 'completion-register-missing': " +
                                  windows::SystemMessage(ERROR_FILE_NOT_FOUND));
 
-  // The working directory is not searched.
-  SetVariable(u"PATH", u"C:\\no\\such");
+  // The working directory is not searched, not even through an empty or a
+  // relative entry.
+  const fs::path folder = helper.parent_path();
+  const Text below = PathText(folder.filename());
+  struct Case {
+    Text path;
+    fs::path cwd;
+  };
+  const Case cases[] = {
+      {u"C:\\no\\such", folder},
+      {u";", folder},
+      {u".", folder},
+      {below, folder.parent_path()},
+      {u".\\" + below, folder.parent_path()},
+      {PathText(folder).substr(2), folder},  // the current drive's root
+  };
   const fs::path previous = fs::current_path();
-  fs::current_path(helper.parent_path());
-  const ToolRun in_working_directory = RunTool(u"echo_args", {});
-  fs::current_path(previous);
+  for (const auto& c : cases) {
+    SetVariable(u"PATH", c.path);
+    fs::current_path(c.cwd);
+    const ToolRun in_working_directory = RunTool(u"echo_args", {});
+    fs::current_path(previous);
+    EXPECT_FALSE(in_working_directory.started) << ToUtf8(c.path);
+  }
   SetVariable(u"PATH", old_path.value_or(Text()));
-  EXPECT_FALSE(in_working_directory.started);
 }
 
 }  // namespace
