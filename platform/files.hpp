@@ -16,7 +16,8 @@ struct FileContents {
   std::string identity;  // equal for two paths that name the same file
 };
 
-// Reads the file at the path (relative to the working directory) whole.
+// Reads the file at the path (a path text, platform/paths.hpp, relative to
+// the working directory) whole.
 // Opening never blocks on a FIFO without a writer.
 FileContents ReadWholeFile(const Text& path);
 

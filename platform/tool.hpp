@@ -21,7 +21,9 @@ struct ToolRun {
 // name. Its standard input is the null device; its standard output and
 // standard error go, together, to a pipe that is read to its end. Waits
 // without a time limit until the program has ended. The program starts
-// with default signal handling and no blocked signals.
+// with default signal handling and no blocked signals. The name and the
+// arguments are path texts (platform/paths.hpp): on POSIX the program gets
+// the bytes they stand for; a failure to start shows the name as shown.
 ToolRun RunTool(const Text& name, const std::vector<Text>& arguments);
 
 }  // namespace jwtmint::platform

@@ -363,17 +363,57 @@ TEST(ResponseText, DecodesByByteOrderMark) {
       {"\xfe\xff\0a"s, u"a"},
       {"\xff\xfe\0\0a\0\0\0"s, u"a"},
       {"\0\0\xfe\xff\0\0\0a"s, u"a"},
-      // Surrogate pairs and invalid or missing units.
-      {"\xff\xfe=\xd8\0\xde"s, Text{0xD83D, 0xDE00}},
-      {"\xff\xfe\0\xd8"
-       "a\0"s,
-       Text{0xD800, u'a'}},
-      {"\xfe\xff\0a\0"s, Text{u'a', 0xFFFD}},
-      {"\xff\xfe\0\0\0\xf6\x01\0"s, Text{0xD83D, 0xDE00}},
-      {"\0\0\xfe\xff\0\x11\0\0\0\0\xd8\0\0\0\0a\0\0"s, Text{0xFFFD, 0xFFFD, u'a', 0xFFFD}},
       {"\xff\xfe"s, u""},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeResponseText(c.bytes), c.text) << c.bytes;
+}
+
+// One rule for the three encodings: whatever is invalid gives U+FFFD, valid
+// pairs are joined, and no lone surrogate comes out.
+TEST(ResponseText, InvalidBytesAndUnitsBecomeReplacement) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Text text;
+  };
+  using namespace std::string_literals;
+  constexpr char16_t R = 0xFFFD;
+  const Case cases[] = {
+      // UTF-8: one U+FFFD per maximal invalid subpart; after ED the next
+      // byte must be 80..9F, so an encoded surrogate gives three.
+      {"encoded pair",
+       "a\xed\xa0\xbd\xed\xb8\x80"
+       "b",
+       Text{u'a', R, R, R, R, R, R, u'b'}},
+      {"encoded lone high", "\xed\xa0\x80", Text{R, R, R}},
+      {"encoded lone low", "\xed\xbf\xbf", Text{R, R, R}},
+      {"after a mark", "\xef\xbb\xbf\xed\xb2\x80", Text{R, R, R}},
+      {"last before surrogates", "\xed\x9f\xbf", Text{0xD7FF}},
+      {"overlong", "\xe0\x80\x80", Text{R, R, R}},
+      {"truncated", "x\xe2\x82", Text{u'x', R}},
+      {"ED cut short", "\xed\xa0", Text{R, R}},
+      {"four bytes", "\xf0\x9f\x98\x80", Text{0xD83D, 0xDE00}},
+      // UTF-16: a lone high or low unit, in either order, and half a unit.
+      {"issue example", "\xff\xfe-\0s\0 \0=\xd8\"\0\"\0\0\xde"s,
+       Text{u'-', u's', u' ', R, u'"', u'"', R}},
+      {"pair LE", "\xff\xfe=\xd8\0\xde"s, Text{0xD83D, 0xDE00}},
+      {"pair BE", "\xfe\xff\xd8=\xde\0"s, Text{0xD83D, 0xDE00}},
+      {"high then letter",
+       "\xff\xfe\0\xd8"
+       "a\0"s,
+       Text{R, u'a'}},
+      {"low alone", "\xfe\xff\xdc\0\0a"s, Text{R, u'a'}},
+      {"reversed pair", "\xff\xfe\0\xde=\xd8"s, Text{R, R}},
+      {"two highs, one low", "\xff\xfe=\xd8=\xd8\0\xde"s, Text{R, 0xD83D, 0xDE00}},
+      {"high at the end", "\xff\xfe=\xd8"s, Text{R}},
+      {"high, then half a unit", "\xff\xfe=\xd8\x41"s, Text{R, R}},
+      {"half a unit", "\xfe\xff\0a\0"s, Text{u'a', R}},
+      // UTF-32: surrogates, values above U+10FFFF and part of a unit.
+      {"UTF-32 pair", "\xff\xfe\0\0\0\xf6\x01\0"s, Text{0xD83D, 0xDE00}},
+      {"UTF-32 invalid", "\0\0\xfe\xff\0\x11\0\0\0\0\xd8\0\0\0\0a\0\0"s, Text{R, R, u'a', R}},
+      {"UTF-32 surrogate halves", "\xff\xfe\0\0=\xd8\0\0\0\xde\0\0"s, Text{R, R}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeResponseText(c.bytes), c.text) << c.name;
 }
 
 // Response files in a fresh folder that is also the working directory.
