@@ -101,6 +101,16 @@ std::string Show(const std::vector<std::string>& args) {
   return out;
 }
 
+// Arguments as the process gets them on POSIX: shown texts, and path texts
+// that keep bytes that are not UTF-8.
+ParsedCommandLine ReadBytes(const std::vector<std::string>& args) {
+  std::vector<Text> paths;
+  for (const auto& a : args) paths.push_back(FromUtf8Escaping(a));
+  ReadSettings settings;
+  settings.argument_paths = paths;
+  return Read(args, settings);
+}
+
 constexpr const char* kAllDefaults = "expiry<5> aud<Kelvane> alg<HS512>";
 
 TEST(Reader, ReadsNamesValuesJoinedValuesAndBundles) {
@@ -268,6 +278,19 @@ TEST(Reader, ExtraHeadStandsForTheCommandWhenEqual) {
   // Only the first argument can be the head.
   EXPECT_EQ(Utf8(Read({"-s", "x", "./jwt-mint"}, settings).unmatched),
             std::vector<std::string>{"./jwt-mint"});
+}
+
+TEST(Reader, DirectivesKeepTheBytesOfTheirValues) {
+  const ParsedCommandLine parsed =
+      ReadBytes({"[env:TMPDIR=/tmp/a\xff]", "[env:X=plain]", "[parse]", "-s", "\xff"});
+  ASSERT_EQ(parsed.directives.size(), 3u);
+  EXPECT_EQ(parsed.directives[0].value, std::optional<Text>(u"TMPDIR=/tmp/a\uFFFD"));
+  EXPECT_EQ(parsed.directives[0].path_value,
+            std::optional<Text>(FromUtf8Escaping("TMPDIR=/tmp/a\xff")));
+  EXPECT_EQ(parsed.directives[1].path_value, std::nullopt);
+  EXPECT_EQ(parsed.directives[2].path_value, std::nullopt);
+  // Values are the shown texts.
+  EXPECT_EQ(GivenEntries(parsed), "sub:-s<\xef\xbf\xbd>");
 }
 
 TEST(Reader, DefaultedEntriesFollowTheGivenOnes) {
@@ -578,6 +601,49 @@ TEST_F(ResponseFiles, FailuresReportTheOuterPathAndDropItsWords) {
             (std::vector<std::string>{"Response file not found 'nope.rsp'.",
                                       "Error reading response file 'self.rsp': The response file "
                                       "'self.rsp' refers to itself."}));
+}
+
+TEST_F(ResponseFiles, NamesThatAreNotUtf8NameTheirOwnFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names files in UTF-16: there are no such names";
+#endif
+  // "\xef\xbf\xbd" is U+FFFD, as the other name is shown.
+  Write("name\xff.rsp", "--sub right");
+  Write("name\xef\xbf\xbd.rsp", "--sub wrong");
+  Write("gone\xef\xbf\xbd.rsp", "--sub wrong");
+  Write("outer.rsp", "--iss \xfe @name\xff.rsp");
+  // Quotes joining what surrounds them never join invalid bytes into a
+  // character: each is replaced where it stands in the file.
+  Write("quotes.rsp", "--iss \xe2\"\x82\xac\" @name\xff.rsp\n--aud \xe2\"\x82\xac\"");
+  Write("inner-gone.rsp", "--iss x\n@gone\xff.rsp");
+  Write("self\xff.rsp", "--iss x @self\xff.rsp");
+  const std::string R = "\xef\xbf\xbd";
+  struct Case {
+    std::vector<std::string> args;
+    std::string entries;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {{"@name\xff.rsp"}, "sub:--sub<right>", {}},
+      {{"-k", "K", "@name\xff.rsp"}, "key:-k<K> sub:--sub<right>", {}},
+      {{"@outer.rsp"}, "iss:--iss<" + R + "> sub:--sub<right>", {}},
+      {{"@quotes.rsp"},
+       "iss:--iss<" + R + R + R + "> sub:--sub<right> aud:--aud<" + R + R + R + ">",
+       {}},
+      {{"@gone\xff.rsp"}, "", {"Response file not found 'gone" + R + ".rsp'."}},
+      {{"@inner-gone.rsp"}, "", {"Response file not found 'inner-gone.rsp'."}},
+      {{"@self\xff.rsp"},
+       "",
+       {"Error reading response file 'self" + R + ".rsp': The response file 'self" + R +
+        ".rsp' refers to itself."}},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = ReadBytes(c.args);
+    EXPECT_EQ(GivenEntries(parsed), c.entries) << Show(c.args);
+    EXPECT_EQ(ErrorMessages(parsed), c.errors) << Show(c.args);
+  }
+  // Without path texts the shown texts serve as paths.
+  EXPECT_EQ(GivenEntries(Read({"@name\xff.rsp"})), "sub:--sub<wrong>");
 }
 
 TEST_F(ResponseFiles, ManyWordsAndManyLinesAreAllRead) {
