@@ -25,6 +25,18 @@ enum class Utf8Rule {
 
 constexpr char16_t kByteEscape = 0xDC00;  // plus the byte, 0x80..0xFF
 
+// The range of the second byte after a lead byte E0..EF, by its low four
+// bits: no overlong form after E0, and after ED no surrogate (ED A0..BF),
+// which only arguments accept. Looked up, so that neither rule costs a test.
+constexpr unsigned char kThreeByteLow[16] = {0xA0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                                             0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+template <Utf8Rule kRule>
+constexpr unsigned char kAfterEd = kRule == Utf8Rule::Arguments ? 0xBF : 0x9F;
+template <Utf8Rule kRule>
+constexpr unsigned char kThreeByteHigh[16] = {0xBF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF,
+                                              0xBF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF, kAfterEd<kRule>,
+                                              0xBF, 0xBF};
+
 // The one UTF-8 decoder. Returns whether any bytes were invalid.
 template <Utf8Rule kRule>
 bool DecodeUtf8(std::string_view bytes, Text& out) {
@@ -39,8 +51,9 @@ bool DecodeUtf8(std::string_view bytes, Text& out) {
   // The maximal invalid subpart of `length` bytes at i.
   const auto reject = [&](std::size_t length) {
     if constexpr (kRule == Utf8Rule::Escaping) {
-      for (std::size_t k = 0; k < length; ++k)
+      for (std::size_t k = 0; k < length; ++k) {
         *o++ = static_cast<char16_t>(kByteEscape + in[i + k]);
+      }
     } else {
       *o++ = kReplacement;
     }
@@ -66,9 +79,8 @@ bool DecodeUtf8(std::string_view bytes, Text& out) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
       len = 3;
       cp = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;
-      // Surrogates (ED A0..BF) are valid only in arguments.
-      if (b0 == 0xED && kRule != Utf8Rule::Arguments) hi = 0x9F;
+      lo = kThreeByteLow[cp];
+      hi = kThreeByteHigh<kRule>[cp];
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
       len = 4;
       cp = b0 & 0x07;
