@@ -168,9 +168,10 @@ ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>&
   if (directives) {
     for (; next < arguments.size() && IsDirective(arguments[next]); ++next) {
       Directive directive = MakeDirective(arguments[next]);
-      // Bytes that are not valid UTF-8 change the length, never the form.
-      if (path_of(next) != arguments[next])
+      // The path text has the same form: only bytes that are not UTF-8 differ.
+      if (path_of(next) != arguments[next]) {
         directive.path_value = MakeDirective(path_of(next)).value;
+      }
       parsed.directives.push_back(std::move(directive));
     }
   }
