@@ -28,7 +28,8 @@ constexpr int kFatalStatus = 70;
 int main(int argc, char** argv) {
   jwtmint::platform::StartProcess(argc, argv);
   try {
-    return jwtmint::app::Program::Main(jwtmint::platform::CommandLineArguments());
+    return jwtmint::app::Program::Main(jwtmint::platform::CommandLineArguments(),
+                                       jwtmint::platform::CommandLineArgumentPaths());
   } catch (const std::exception& failure) {
     FatalFailure(jwtmint::DescribeFailure(failure));
   } catch (...) {

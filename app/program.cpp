@@ -6,8 +6,8 @@
 
 namespace jwtmint::app {
 
-int Program::Main(const std::vector<Text>& arguments) {
-  return cli::Invoke(MakeTokenCommand(), arguments, platform::SystemConsole());
+int Program::Main(const std::vector<Text>& arguments, const std::vector<Text>& argument_paths) {
+  return cli::Invoke(MakeTokenCommand(), arguments, platform::SystemConsole(), argument_paths);
 }
 
 }  // namespace jwtmint::app

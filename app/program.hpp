@@ -13,7 +13,9 @@ class Program {
   // Runs the whole command line and returns the exit code, unchanged from
   // the facility. A failure while the command definition is built, or one
   // that the facility lets escape, leaves Main as it was raised.
-  static int Main(const std::vector<Text>& arguments);
+  // `argument_paths`: the path text of each argument, for the files they
+  // name (platform/paths.hpp); without them the arguments serve.
+  static int Main(const std::vector<Text>& arguments, const std::vector<Text>& argument_paths = {});
 };
 
 }  // namespace jwtmint::app

@@ -51,7 +51,8 @@ Text EntryItem(const Command& command, const ParsedCommandLine& parsed, std::siz
 void ApplyEnvDirectives(const ParsedCommandLine& parsed) {
   for (const auto& directive : parsed.directives) {
     if (directive.name != u"env" || !directive.value) continue;
-    const TextView assignment = *directive.value;
+    // Set as given: a path keeps naming the same file.
+    const TextView assignment = directive.path_value ? *directive.path_value : *directive.value;
     const auto equals = assignment.find(u'=');
     if (equals == TextView::npos) continue;
     const TextView name = TrimWhiteSpace(assignment.substr(0, equals));

@@ -47,9 +47,12 @@ BoundValues BindValues(const Command& command, ParsedCommandLine& parsed) {
 
 }  // namespace
 
-int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console) {
+int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console,
+           const std::vector<Text>& argument_paths) {
   AddDefaultOptions(command);
-  ParsedCommandLine parsed = ReadArguments(command, arguments);
+  ReadSettings settings;
+  settings.argument_paths = argument_paths;
+  ParsedCommandLine parsed = ReadArguments(command, arguments, settings);
   // With help read this only adds the errors of unmatched arguments.
   Validate(command, parsed);
 

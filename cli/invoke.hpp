@@ -11,6 +11,8 @@ namespace jwtmint::cli {
 
 // Returns the exit code. Failures inside the steps end with the
 // unhandled-failure report; a failure of that report itself escapes.
-int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console);
+// `argument_paths` holds the path text of each argument (ReadSettings).
+int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console,
+           const std::vector<Text>& argument_paths = {});
 
 }  // namespace jwtmint::cli

@@ -14,6 +14,9 @@ namespace jwtmint::cli {
 struct Directive {
   Text name;
   std::optional<Text> value;
+  // The value as a path text (platform/paths.hpp), where it differs from
+  // the value.
+  std::optional<Text> path_value = std::nullopt;
 };
 
 // One entry per option given (in the order of first appearance), then one

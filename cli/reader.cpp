@@ -34,9 +34,10 @@ class Reader {
     }
   }
 
-  void ReadArgument(const Text& argument) {
+  // The argument as shown, and its path text.
+  void ReadArgument(const Text& argument, const Text& path) {
     if (!after_double_dash_ && IsResponseFileArgument(argument)) {
-      ResponseFileWords file = ReadResponseFile(argument.substr(1));
+      ResponseFileWords file = ReadResponseFile(path.substr(1), argument.substr(1));
       if (file.error) {
         parsed_.errors.push_back({std::move(*file.error), ErrorItem::Nothing, 0});
         return;
@@ -146,6 +147,10 @@ ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>&
                                 const ReadSettings& settings) {
   ParsedCommandLine parsed;
   parsed.command_text = command.Name();
+  const bool own_paths = settings.argument_paths.size() == arguments.size();
+  const auto path_of = [&](std::size_t i) -> const Text& {
+    return own_paths ? settings.argument_paths[i] : arguments[i];
+  };
 
   std::size_t next = 0;
   bool directives = true;
@@ -162,12 +167,17 @@ ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>&
   }
   if (directives) {
     for (; next < arguments.size() && IsDirective(arguments[next]); ++next) {
-      parsed.directives.push_back(MakeDirective(arguments[next]));
+      Directive directive = MakeDirective(arguments[next]);
+      // The path text has the same form: only bytes that are not UTF-8 differ.
+      if (path_of(next) != arguments[next]) {
+        directive.path_value = MakeDirective(path_of(next)).value;
+      }
+      parsed.directives.push_back(std::move(directive));
     }
   }
 
   Reader reader(command, parsed);
-  for (; next < arguments.size(); ++next) reader.ReadArgument(arguments[next]);
+  for (; next < arguments.size(); ++next) reader.ReadArgument(arguments[next], path_of(next));
 
   if (!parsed.help_read) {
     for (std::size_t i = 0; i < command.Options().size(); ++i) {

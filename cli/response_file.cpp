@@ -6,6 +6,7 @@
 
 #include "cli/reader.hpp"
 #include "platform/files.hpp"
+#include "platform/paths.hpp"
 #include "platform/scan.hpp"
 
 namespace jwtmint::cli {
@@ -17,20 +18,40 @@ unsigned Byte(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
-Text DecodeUtf16(std::string_view bytes, bool big_endian) {
-  Text out;
-  out.reserve(bytes.size() / 2 + 1);
-  std::size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const unsigned high = big_endian ? Byte(bytes, i) : Byte(bytes, i + 1);
-    const unsigned low = big_endian ? Byte(bytes, i + 1) : Byte(bytes, i);
-    out.push_back(static_cast<char16_t>((high << 8) | low));
+// A surrogate pair gives its two units; a lone surrogate of either kind,
+// like half a unit at the end, is invalid.
+Text DecodeUtf16(std::string_view bytes, bool big_endian, bool& replaced) {
+  const std::size_t units = bytes.size() / 2;
+  const auto unit = [&](std::size_t k) -> char32_t {
+    const unsigned high = Byte(bytes, 2 * k + (big_endian ? 0 : 1));
+    const unsigned low = Byte(bytes, 2 * k + (big_endian ? 1 : 0));
+    return (high << 8) | low;
+  };
+  Text out(units + 1, u'\0');
+  char16_t* o = out.data();
+  for (std::size_t k = 0; k < units; ++k) {
+    const char32_t u = unit(k);
+    if (IsHighSurrogate(u) && k + 1 < units && IsLowSurrogate(unit(k + 1))) {
+      *o++ = static_cast<char16_t>(u);
+      *o++ = static_cast<char16_t>(unit(++k));
+    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+      *o++ = kReplacement;
+      replaced = true;
+    } else {
+      *o++ = static_cast<char16_t>(u);
+    }
   }
-  if (i < bytes.size()) out.push_back(kReplacement);  // half a unit at the end
+  if (bytes.size() % 2 != 0) {  // half a unit at the end
+    *o++ = kReplacement;
+    replaced = true;
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
-Text DecodeUtf32(std::string_view bytes, bool big_endian) {
+// A value above U+10FFFF or a surrogate is invalid, like part of a unit at
+// the end.
+Text DecodeUtf32(std::string_view bytes, bool big_endian, bool& replaced) {
   Text out;
   out.reserve(bytes.size() / 4 + 1);
   std::size_t i = 0;
@@ -40,14 +61,57 @@ Text DecodeUtf32(std::string_view bytes, bool big_endian) {
       const std::size_t at = big_endian ? i + k : i + 3 - k;
       cp = (cp << 8) | Byte(bytes, at);
     }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (cp > 0x10FFFF || IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
       out.push_back(kReplacement);
+      replaced = true;
     } else {
       AppendCodePoint(out, cp);
     }
   }
-  if (i < bytes.size()) out.push_back(kReplacement);  // part of a unit at the end
+  if (i < bytes.size()) {  // part of a unit at the end
+    out.push_back(kReplacement);
+    replaced = true;
+  }
   return out;
+}
+
+enum class Encoding { Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
+// A file's bytes after its byte-order mark, and the encoding it names.
+struct Marked {
+  Encoding encoding;
+  std::string_view body;
+};
+
+Marked ByByteOrderMark(std::string_view bytes) {
+  const auto starts = [&](std::string_view mark) { return bytes.starts_with(mark); };
+  using namespace std::string_view_literals;
+  // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
+  if (starts("\xEF\xBB\xBF"sv)) return {Encoding::Utf8, bytes.substr(3)};
+  if (starts("\xFF\xFE\x00\x00"sv)) return {Encoding::Utf32Le, bytes.substr(4)};
+  if (starts("\x00\x00\xFE\xFF"sv)) return {Encoding::Utf32Be, bytes.substr(4)};
+  if (starts("\xFF\xFE"sv)) return {Encoding::Utf16Le, bytes.substr(2)};
+  if (starts("\xFE\xFF"sv)) return {Encoding::Utf16Be, bytes.substr(2)};
+  return {Encoding::Utf8, bytes};
+}
+
+// Every invalid sequence or unit gives U+FFFD; `replaced` tells whether any
+// did.
+Text Decode(const Marked& file, bool& replaced) {
+  replaced = false;
+  switch (file.encoding) {
+    case Encoding::Utf16Le:
+      return DecodeUtf16(file.body, false, replaced);
+    case Encoding::Utf16Be:
+      return DecodeUtf16(file.body, true, replaced);
+    case Encoding::Utf32Le:
+      return DecodeUtf32(file.body, false, replaced);
+    case Encoding::Utf32Be:
+      return DecodeUtf32(file.body, true, replaced);
+    case Encoding::Utf8:
+      break;
+  }
+  return FromUtf8Strict(file.body, &replaced);
 }
 
 // Neither white space nor a quotation mark, and ASCII: most of a word.
@@ -175,9 +239,20 @@ Text ReadError(const Text& path, const Text& message) {
 // One file being expanded: its words and the next one to take.
 struct Frame {
   std::vector<Text> words;
+  // For a word that names a response file, the path text of that name when
+  // it differs from the word (it held bytes that are not valid UTF-8);
+  // empty otherwise, and for every word when there is none such.
+  std::vector<Text> paths;
   std::size_t next = 0;
   std::string identity;
 };
+
+bool AnyResponseFileWord(const std::vector<Text>& words) {
+  for (const Text& word : words) {
+    if (IsResponseFileArgument(word)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -192,15 +267,8 @@ std::vector<Text> SplitWords(TextView line) {
 }
 
 Text DecodeResponseText(std::string_view bytes) {
-  const auto starts = [&](std::string_view mark) { return bytes.starts_with(mark); };
-  using namespace std::string_view_literals;
-  // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
-  if (starts("\xEF\xBB\xBF"sv)) return FromUtf8(bytes.substr(3));
-  if (starts("\xFF\xFE\x00\x00"sv)) return DecodeUtf32(bytes.substr(4), false);
-  if (starts("\x00\x00\xFE\xFF"sv)) return DecodeUtf32(bytes.substr(4), true);
-  if (starts("\xFF\xFE"sv)) return DecodeUtf16(bytes.substr(2), false);
-  if (starts("\xFE\xFF"sv)) return DecodeUtf16(bytes.substr(2), true);
-  return FromUtf8(bytes);
+  bool replaced = false;
+  return Decode(ByByteOrderMark(bytes), replaced);
 }
 
 std::vector<Text> ResponseWords(Text text) {
@@ -221,36 +289,55 @@ std::vector<Text> ResponseWords(Text text) {
   return std::move(words).Take();
 }
 
-ResponseFileWords ReadResponseFile(const Text& path) {
+ResponseFileWords ReadResponseFile(const Text& path, const Text& shown_path) {
   ResponseFileWords result;
   // Files are expanded with an explicit stack, so deep nesting costs no
   // call depth; a file already on the stack would loop.
   std::vector<Frame> stack;
   std::unordered_set<std::string> open_files;  // identities of the files on the stack
-  const auto open = [&](const Text& file) -> bool {
+  const auto open = [&](const Text& file, const Text& shown_file) -> bool {
     platform::FileContents contents = platform::ReadWholeFile(file);
     if (contents.status == platform::ReadStatus::NotFound) {
-      result.error = NotFound(path);
+      result.error = NotFound(shown_path);
       return false;
     }
     if (contents.status != platform::ReadStatus::Ok) {
-      result.error = ReadError(path, contents.message);
+      result.error = ReadError(shown_path, contents.message);
       return false;
     }
     if (!contents.identity.empty() && !open_files.insert(contents.identity).second) {
-      result.error = ReadError(path, u"The response file '" + file + u"' refers to itself.");
+      result.error =
+          ReadError(shown_path, u"The response file '" + shown_file + u"' refers to itself.");
       return false;
     }
     Frame frame;
     frame.identity = std::move(contents.identity);
-    Text text = DecodeResponseText(contents.bytes);
-    contents.bytes = std::string();
+    const Marked marked = ByByteOrderMark(contents.bytes);
+    bool replaced = false;
+    Text text = Decode(marked, replaced);
+    // Invalid UTF-8 in the name of a nested file is kept as the bytes it is:
+    // those names are read again, as path texts, in the same places.
+    const bool keep_bytes = replaced && marked.encoding == Encoding::Utf8;
+    if (!keep_bytes) contents.bytes = std::string();
     frame.words = ResponseWords(std::move(text));
+    if (keep_bytes && AnyResponseFileWord(frame.words)) {
+      std::vector<Text> raw = ResponseWords(platform::PathFromUtf8(marked.body));
+      // Invalid bytes are neither white space, quotes nor line ends, so the
+      // two readings have the same words in the same order.
+      if (raw.size() == frame.words.size()) {
+        frame.paths.resize(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+          if (IsResponseFileArgument(frame.words[i]) && raw[i] != frame.words[i]) {
+            frame.paths[i] = std::move(raw[i]);
+          }
+        }
+      }
+    }
     stack.push_back(std::move(frame));
     return true;
   };
 
-  if (!open(path)) return result;
+  if (!open(path, shown_path)) return result;
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.next == top.words.size()) {
@@ -258,10 +345,13 @@ ResponseFileWords ReadResponseFile(const Text& path) {
       stack.pop_back();
       continue;
     }
-    Text word = std::move(top.words[top.next++]);
+    const std::size_t at = top.next++;
+    Text word = std::move(top.words[at]);
     if (IsResponseFileArgument(word)) {
-      const Text nested = word.substr(1);
-      if (!open(nested)) {
+      const Text shown = word.substr(1);
+      const bool own_path = at < top.paths.size() && !top.paths[at].empty();
+      const Text nested = own_path ? top.paths[at].substr(1) : shown;
+      if (!open(nested, shown)) {
         result.words.clear();
         return result;
       }

@@ -13,8 +13,10 @@ namespace jwtmint::cli {
 bool IsResponseFileArgument(TextView argument);
 
 // Decodes a response file's bytes by its byte-order mark: UTF-8, UTF-16 or
-// UTF-32 in either byte order; UTF-8 without one. Invalid bytes or units give
-// U+FFFD; a lone surrogate in UTF-16 stays as it is.
+// UTF-32 in either byte order; UTF-8 without one. Whatever is invalid in the
+// encoding gives U+FFFD: in UTF-8 one per maximal invalid subpart (an encoded
+// surrogate included), in UTF-16 each lone surrogate unit, in UTF-32 each
+// surrogate or value above U+10FFFF, and a part of a unit at the end.
 Text DecodeResponseText(std::string_view bytes);
 
 // The words of a response file's text: lines end at CR LF, CR or LF; each
@@ -28,13 +30,15 @@ struct ResponseFileWords {
   std::optional<Text> error;  // the whole file is refused when set
 };
 
-// Reads the response file at the path (relative to the working directory),
-// with every word "@other" replaced by that file's words in its place. A
-// file that cannot be found or read, also one referred to from inside, gives
-// the error, which names the path given here:
+// Reads the response file at the path (a path text, relative to the working
+// directory), with every word "@other" replaced by that file's words in its
+// place. A file that cannot be found or read, also one referred to from
+// inside, gives the error, which names the shown path given here:
 //   "Response file not found 'a.rsp'."
 //   "Error reading response file 'a.rsp': Is a directory"
 //   "Error reading response file 'a.rsp': The response file 'b.rsp' refers to itself."
-ResponseFileWords ReadResponseFile(const Text& path);
+// The words are shown texts. A nested file is opened by the path text of its
+// name, which keeps bytes that are not valid UTF-8 (platform/paths.hpp).
+ResponseFileWords ReadResponseFile(const Text& path, const Text& shown_path);
 
 }  // namespace jwtmint::cli

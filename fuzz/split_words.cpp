@@ -1,7 +1,8 @@
 // Splitting a response-file line into words, against a plain reading of the
 // rules: white space between words, quoted words, quoted stretches inside a
 // word, no escape character. The same input read as a whole file (lines,
-// comments) must give the words of its lines.
+// comments) must give the words of its lines, and the same words when its
+// invalid bytes are kept as escapes.
 #include "cli/reader.hpp"
 #include "cli/response_file.hpp"
 #include "support.hpp"
@@ -78,5 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Text> words = jwtmint::cli::SplitWords(line);
   FUZZ_CHECK(words == Reference(line));
   FUZZ_CHECK(jwtmint::cli::ResponseWords(line) == FileReference(line));
+
+  // Read strictly and with invalid bytes kept as escapes, a file has the
+  // same words in the same places, and the escapes give the bytes back.
+  const std::string_view bytes = fuzz::Bytes(data, size);
+  const Text escaped = jwtmint::FromUtf8Escaping(bytes);
+  FUZZ_CHECK(jwtmint::ToUtf8Unescaping(escaped) == bytes);
+  const std::vector<Text> shown = jwtmint::cli::ResponseWords(jwtmint::FromUtf8Strict(bytes));
+  const std::vector<Text> paths = jwtmint::cli::ResponseWords(escaped);
+  FUZZ_CHECK(shown.size() == paths.size());
+  for (std::size_t i = 0; i < shown.size() && i < paths.size(); ++i) {
+    FUZZ_CHECK(jwtmint::cli::IsResponseFileArgument(shown[i]) ==
+               jwtmint::cli::IsResponseFileArgument(paths[i]));
+  }
   return 0;
 }

@@ -30,6 +30,8 @@ std::optional<Text> GetVariable(const Text& name) {
   }
 }
 
+std::optional<Text> GetPathVariable(const Text& name) { return GetVariable(name); }
+
 void SetVariable(const Text& name, const Text& value) {
   // A name the system refuses changes nothing, like an unknown one.
   if (IsUnusableName(name)) return;

@@ -38,7 +38,7 @@ class Descriptor {
 }  // namespace
 
 FileContents ReadWholeFile(const Text& path) {
-  const std::string name = ToUtf8(path);
+  const std::string name = posix::PathBytes(path);
   if (name.empty() || name.find('\0') != std::string::npos) return FailedWith(ENOENT);
   int fd = -1;
   do {

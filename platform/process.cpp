@@ -3,23 +3,36 @@
 namespace jwtmint::platform {
 namespace {
 
-std::vector<Text>& Record() {
-  static std::vector<Text> record{Text()};
+struct CommandLine {
+  std::vector<Text> elements{Text()};
+  std::vector<Text> paths{Text()};
+};
+
+CommandLine& Record() {
+  static CommandLine record;
   return record;
 }
 
 }  // namespace
 
-void RecordCommandLine(std::vector<Text> elements) {
+void RecordCommandLine(std::vector<Text> elements, std::vector<Text> paths) {
   if (elements.empty()) elements.emplace_back();
-  Record() = std::move(elements);
+  if (paths.size() != elements.size()) paths = elements;
+  Record() = {std::move(elements), std::move(paths)};
 }
 
-const Text& CommandLineElement0() { return Record().front(); }
+const Text& CommandLineElement0() { return Record().elements.front(); }
+
+const Text& CommandLineElement0Path() { return Record().paths.front(); }
 
 std::vector<Text> CommandLineArguments() {
-  const auto& record = Record();
-  return {record.begin() + 1, record.end()};
+  const auto& elements = Record().elements;
+  return {elements.begin() + 1, elements.end()};
+}
+
+std::vector<Text> CommandLineArgumentPaths() {
+  const auto& paths = Record().paths;
+  return {paths.begin() + 1, paths.end()};
 }
 
 }  // namespace jwtmint::platform

@@ -16,17 +16,25 @@ namespace jwtmint::platform {
 // from the system and split by its standard rules.
 void StartProcess(int argc, char** argv);
 
-// Keeps the elements as the command-line record (element 0 first); used by
-// StartProcess. An empty list records one empty element 0.
-void RecordCommandLine(std::vector<Text> elements);
+// Keeps the elements as the command-line record (element 0 first), each as
+// a text and as a path text (platform/paths.hpp) of the same element; used
+// by StartProcess. Without one path per element the texts serve as paths.
+// An empty list records one empty element 0.
+void RecordCommandLine(std::vector<Text> elements, std::vector<Text> paths = {});
 
 // Element 0 of the command line: the program's path as it was started.
 const Text& CommandLineElement0();
 
+// Element 0 as a path text.
+const Text& CommandLineElement0Path();
+
 // Elements 1 to the last, in order.
 std::vector<Text> CommandLineArguments();
 
-// The file of the running program, as an absolute path where it can be
+// Elements 1 to the last as path texts, one per argument.
+std::vector<Text> CommandLineArgumentPaths();
+
+// The file of the running program as a path text, absolute where it can be
 // found; otherwise element 0.
 Text ProgramFilePath();
 

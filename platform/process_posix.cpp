@@ -20,8 +20,12 @@ void StartProcess(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<Text> elements;
-  for (int i = 0; i < argc; ++i) elements.push_back(FromUtf8(argv[i]));
-  RecordCommandLine(std::move(elements));
+  std::vector<Text> paths;
+  for (int i = 0; i < argc; ++i) {
+    elements.push_back(FromUtf8(argv[i]));
+    paths.push_back(FromUtf8Escaping(argv[i]));
+  }
+  RecordCommandLine(std::move(elements), std::move(paths));
 }
 
 Text ProgramFilePath() {
@@ -32,10 +36,10 @@ Text ProgramFilePath() {
     if (n <= 0) break;
     if (static_cast<std::size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<std::size_t>(n));
-      return FromUtf8(buffer);
+      return FromUtf8Escaping(buffer);
     }
   }
-  return CommandLineElement0();
+  return CommandLineElement0Path();
 }
 
 std::int64_t UtcNowTicks() {

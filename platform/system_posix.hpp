@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "platform/text.hpp"
 
@@ -9,5 +10,8 @@ namespace jwtmint::platform::posix {
 
 // The system's message for an errno value.
 inline Text SystemMessage(int error) { return FromUtf8(std::strerror(error)); }
+
+// The bytes that a path text (platform/paths.hpp) stands for.
+inline std::string PathBytes(TextView path) { return ToUtf8Unescaping(path); }
 
 }  // namespace jwtmint::platform::posix

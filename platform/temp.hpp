@@ -1,7 +1,8 @@
 // The user's temporary folder, and private files of the program's own in it.
 //
 // Everything here is read or checked when it is called: a change of the
-// environment earlier in the run is seen.
+// environment earlier in the run is seen. Folders and paths are path texts
+// (platform/paths.hpp); names in a folder are texts of the program's own.
 #pragma once
 
 #include <string_view>
@@ -20,7 +21,8 @@ Text TemporaryFolder();
 // (on POSIX the effective user id in decimal digits).
 Text UserTag();
 
-// The folder and a name in it, joined by the platform's separator.
+// The folder and a name in it, joined by the platform's separator: the path
+// text of the name's file in that folder.
 Text JoinPath(const Text& folder, const Text& name);
 
 // True when anything (a file, a folder, a link) stands at the path.
@@ -31,7 +33,7 @@ bool PathExists(const Text& path);
 // exist), or accepts an existing one that is a real folder, not a link,
 // owned by the user (on POSIX setting one with group or other permission
 // bits to 0700). Raises IoFailure otherwise, with a message that names the
-// path.
+// path as shown.
 void CreatePrivateFolder(const Text& path);
 
 // Creates a new file with the bytes in a folder accepted by

@@ -9,6 +9,7 @@
 
 #include "platform/environment.hpp"
 #include "platform/failure.hpp"
+#include "platform/paths.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/temp.hpp"
 #include "platform/write_posix.hpp"
@@ -19,12 +20,12 @@ namespace {
 using posix::SystemMessage;
 
 [[noreturn]] void Refuse(const Text& path, TextView reason) {
-  throw IoFailure(u"Cannot use the folder '" + path + u"': " + Text(reason));
+  throw IoFailure(u"Cannot use the folder '" + ShownPath(path) + u"': " + Text(reason));
 }
 
 // The path as bytes, or nothing when it cannot name a file.
 bool ToNative(const Text& path, std::string& native) {
-  native = ToUtf8(path);
+  native = posix::PathBytes(path);
   return !native.empty() && native.find('\0') == std::string::npos;
 }
 
@@ -33,7 +34,7 @@ bool ToNative(const Text& path, std::string& native) {
 // use (no group or other permission bits). In "/tmp", the fallback, any
 // other user can take the marker folder's name first.
 std::optional<Text> PrivateRuntimeFolder() {
-  Text folder = GetVariable(u"XDG_RUNTIME_DIR").value_or(Text());
+  Text folder = GetPathVariable(u"XDG_RUNTIME_DIR").value_or(Text());
   while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
   std::string native;
   struct stat info {};
@@ -67,7 +68,7 @@ void KeepToUser(const Text& path, const std::string& native) {
 }  // namespace
 
 Text TemporaryFolder() {
-  Text folder = GetVariable(u"TMPDIR").value_or(Text());
+  Text folder = GetPathVariable(u"TMPDIR").value_or(Text());
   while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
   if (folder.empty()) return PrivateRuntimeFolder().value_or(u"/tmp");
   return folder;
@@ -76,8 +77,8 @@ Text TemporaryFolder() {
 Text UserTag() { return ToText(static_cast<long long>(::geteuid())); }
 
 Text JoinPath(const Text& folder, const Text& name) {
-  if (!folder.empty() && folder.back() == u'/') return folder + name;
-  return folder + u"/" + name;
+  if (!folder.empty() && folder.back() == u'/') return folder + PathFromText(name);
+  return folder + u"/" + PathFromText(name);
 }
 
 bool PathExists(const Text& path) {
@@ -89,10 +90,12 @@ bool PathExists(const Text& path) {
 void CreatePrivateFolder(const Text& path) {
   std::string native;
   if (!ToNative(path, native)) {
-    throw IoFailure(u"Cannot create the folder '" + path + u"': " + SystemMessage(ENOENT));
+    throw IoFailure(u"Cannot create the folder '" + ShownPath(path) + u"': " +
+                    SystemMessage(ENOENT));
   }
   if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw IoFailure(u"Cannot create the folder '" + path + u"': " + SystemMessage(errno));
+    throw IoFailure(u"Cannot create the folder '" + ShownPath(path) + u"': " +
+                    SystemMessage(errno));
   }
   struct stat info {};
   if (::lstat(native.c_str(), &info) != 0) Refuse(path, SystemMessage(errno));
@@ -105,7 +108,7 @@ void CreatePrivateFolder(const Text& path) {
 bool WriteNewPrivateFile(const Text& folder, const Text& name, std::string_view bytes) {
   std::string native_folder;
   std::string native_name;
-  if (!ToNative(folder, native_folder) || !ToNative(name, native_name) ||
+  if (!ToNative(folder, native_folder) || !ToNative(PathFromText(name), native_name) ||
       native_name.find('/') != std::string::npos || native_name == "." || native_name == "..") {
     return false;
   }

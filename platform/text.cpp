@@ -14,14 +14,52 @@ bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
-Text FromUtf8(std::string_view bytes) {
+namespace {
+
+// What the decoder makes of bytes that are not valid UTF-8.
+enum class Utf8Rule {
+  Arguments,  // an encoded surrogate gives that lone surrogate, the rest U+FFFD
+  Strict,     // U+FFFD per maximal invalid subpart, encoded surrogates included
+  Escaping,   // as Strict, but each invalid byte gives its escape
+};
+
+constexpr char16_t kByteEscape = 0xDC00;  // plus the byte, 0x80..0xFF
+
+// The range of the second byte after a lead byte E0..EF, by its low four
+// bits: no overlong form after E0, and after ED no surrogate (ED A0..BF),
+// which only arguments accept. Looked up, so that neither rule costs a test.
+constexpr unsigned char kThreeByteLow[16] = {0xA0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                                             0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+template <Utf8Rule kRule>
+constexpr unsigned char kAfterEd = kRule == Utf8Rule::Arguments ? 0xBF : 0x9F;
+template <Utf8Rule kRule>
+constexpr unsigned char kThreeByteHigh[16] = {0xBF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF,
+                                              0xBF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF, kAfterEd<kRule>,
+                                              0xBF, 0xBF};
+
+// The one UTF-8 decoder. Returns whether any bytes were invalid.
+template <Utf8Rule kRule>
+bool DecodeUtf8(std::string_view bytes, Text& out) {
   // At most one code unit per byte: the text is filled in place and cut to
   // its length at the end.
-  Text out(bytes.size(), u'\0');
+  out.assign(bytes.size(), u'\0');
   char16_t* o = out.data();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
+  bool invalid = false;
+  // The maximal invalid subpart of `length` bytes at i.
+  const auto reject = [&](std::size_t length) {
+    if constexpr (kRule == Utf8Rule::Escaping) {
+      for (std::size_t k = 0; k < length; ++k) {
+        *o++ = static_cast<char16_t>(kByteEscape + in[i + k]);
+      }
+    } else {
+      *o++ = kReplacement;
+    }
+    invalid = true;
+    i += length;
+  };
   while (i < n) {
     const unsigned char b0 = in[i];
     if (b0 < 0x80) {
@@ -32,7 +70,6 @@ Text FromUtf8(std::string_view bytes) {
       continue;
     }
     // Lead byte: sequence length and the allowed range of the second byte.
-    // Surrogates (ED A0..BF) are accepted and give lone surrogates.
     std::size_t len = 0;
     unsigned char lo = 0x80, hi = 0xBF;
     char32_t cp = 0;
@@ -42,15 +79,15 @@ Text FromUtf8(std::string_view bytes) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
       len = 3;
       cp = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;
+      lo = kThreeByteLow[cp];
+      hi = kThreeByteHigh<kRule>[cp];
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
       len = 4;
       cp = b0 & 0x07;
       if (b0 == 0xF0) lo = 0x90;
       if (b0 == 0xF4) hi = 0x8F;
     } else {
-      *o++ = kReplacement;
-      ++i;
+      reject(1);
       continue;
     }
     std::size_t j = 1;
@@ -61,8 +98,7 @@ Text FromUtf8(std::string_view bytes) {
       cp = (cp << 6) | (b & 0x3F);
     }
     if (j < len) {
-      *o++ = kReplacement;
-      i += j;  // the maximal invalid subpart
+      reject(j);
       continue;
     }
     if (cp < 0x10000) {
@@ -75,17 +111,38 @@ Text FromUtf8(std::string_view bytes) {
     i += len;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
+  return invalid;
+}
+
+}  // namespace
+
+Text FromUtf8(std::string_view bytes) {
+  Text out;
+  DecodeUtf8<Utf8Rule::Arguments>(bytes, out);
+  return out;
+}
+
+Text FromUtf8Strict(std::string_view bytes, bool* replaced) {
+  Text out;
+  const bool invalid = DecodeUtf8<Utf8Rule::Strict>(bytes, out);
+  if (replaced != nullptr) *replaced = invalid;
+  return out;
+}
+
+Text FromUtf8Escaping(std::string_view bytes) {
+  Text out;
+  DecodeUtf8<Utf8Rule::Escaping>(bytes, out);
   return out;
 }
 
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+// A lone U+DC80..U+DCFF: the escape of one byte.
+bool IsByteEscape(char16_t c) { return c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF; }
 
-}  // namespace
-
-std::string ToUtf8(TextView text) {
+// The one UTF-8 encoder; with kUnescape a lone escape gives its byte.
+template <bool kUnescape>
+std::string EncodeUtf8(TextView text) {
   // Sized exactly first, so that a long text is written once, in place.
   const std::size_t n = text.size();
   std::size_t size = 0;
@@ -95,9 +152,11 @@ std::string ToUtf8(TextView text) {
       size += 1;
     } else if (c < 0x800) {
       size += 2;
-    } else if (IsHigh(c) && i + 1 < n && IsLow(text[i + 1])) {
+    } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
       size += 4;
       ++i;
+    } else if (kUnescape && IsByteEscape(c)) {
+      size += 1;
     } else {
       size += 3;
     }
@@ -111,9 +170,12 @@ std::string ToUtf8(TextView text) {
       put(cp);
       continue;
     }
-    if (IsHigh(text[i]) && i + 1 < n && IsLow(text[i + 1])) {
+    if (IsHighSurrogate(text[i]) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
       ++i;
+    } else if (kUnescape && IsByteEscape(text[i])) {
+      put(cp - kByteEscape);
+      continue;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = kReplacement;
     }
@@ -133,6 +195,12 @@ std::string ToUtf8(TextView text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string ToUtf8(TextView text) { return EncodeUtf8<false>(text); }
+
+std::string ToUtf8Unescaping(TextView text) { return EncodeUtf8<true>(text); }
 
 void AppendCodePoint(Text& out, char32_t code_point) {
   if (code_point < 0x10000) {

@@ -13,13 +13,30 @@ namespace jwtmint {
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
-// Decodes UTF-8. A well-formed encoding of a surrogate code point gives that
-// lone surrogate; every other invalid sequence gives U+FFFD (one per maximal
-// invalid subpart).
+// Decodes UTF-8 as command-line arguments are read. A well-formed encoding
+// of a surrogate code point gives that lone surrogate; every other invalid
+// sequence gives U+FFFD (one per maximal invalid subpart).
 Text FromUtf8(std::string_view bytes);
+
+// Decodes UTF-8 strictly, as response files are read: every invalid
+// sequence, an encoded surrogate included, gives U+FFFD, one per maximal
+// invalid subpart. "\xE0\x80\x80" gives three, and so does "\xED\xA0\xBD"
+// (after ED the next byte must be 80..9F). `replaced`, when given, tells
+// whether any U+FFFD stands for invalid bytes.
+Text FromUtf8Strict(std::string_view bytes, bool* replaced = nullptr);
+
+// Decodes UTF-8 strictly with each byte of an invalid sequence kept as its
+// escape, the lone low surrogate U+DC80..U+DCFF for byte 0x80..0xFF. Valid
+// UTF-8 gives no lone surrogate, so ToUtf8Unescaping gives the bytes back.
+//   "a\xFFb" -> u"a\uDCFFb",  "\xED\xA0\x80" -> u"\uDCED\uDCA0\uDC80"
+Text FromUtf8Escaping(std::string_view bytes);
 
 // Encodes as UTF-8; a lone surrogate is written as U+FFFD.
 std::string ToUtf8(TextView text);
+
+// Encodes as UTF-8 with each lone U+DC80..U+DCFF written as the byte it
+// stands for; every other lone surrogate is written as U+FFFD.
+std::string ToUtf8Unescaping(TextView text);
 
 // ASCII-only shorthand for fixed texts: u"..." literals are preferred, this
 // is for texts built from narrow strings such as system messages.
@@ -38,6 +55,10 @@ TextView TrimWhiteSpace(TextView text);
 
 // True when the text is empty or consists of white space only.
 bool IsBlank(TextView text);
+
+// UTF-16 surrogate units (also usable for code points).
+inline bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Appends a code point (at most U+10FFFF) as one or two UTF-16 units.
 void AppendCodePoint(Text& out, char32_t code_point);

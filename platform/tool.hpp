@@ -24,7 +24,9 @@ struct ToolRun {
 // with default signal handling and no blocked signals. Meanwhile SIGCHLD is
 // at its default, so that its end is seen even when this process was
 // started with SIGCHLD ignored. A step of the start that fails counts as
-// the program not starting.
+// the program not starting. The name and the arguments are path texts
+// (platform/paths.hpp): on POSIX the program gets the bytes they stand for;
+// a failure to start shows the name as shown.
 ToolRun RunTool(const Text& name, const std::vector<Text>& arguments);
 
 }  // namespace jwtmint::platform

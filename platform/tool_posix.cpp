@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/tool.hpp"
 
@@ -20,7 +21,7 @@ namespace jwtmint::platform {
 namespace {
 
 Text StartFailure(const Text& name, int error) {
-  return u"Cannot start '" + name + u"': " + posix::SystemMessage(error);
+  return u"Cannot start '" + ShownPath(name) + u"': " + posix::SystemMessage(error);
 }
 
 // The search path: $PATH, or the system's default when it is unset.
@@ -147,7 +148,7 @@ class DefaultChildSignal {
 ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
   ToolRun run;
   int error = 0;
-  const std::optional<std::string> program = FindOnPath(ToUtf8(name), error);
+  const std::optional<std::string> program = FindOnPath(posix::PathBytes(name), error);
   if (!program) {
     run.failure = StartFailure(name, error);
     return run;
@@ -169,8 +170,8 @@ ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
   }
 
   std::vector<std::string> strings;
-  strings.push_back(ToUtf8(name));
-  for (const Text& argument : arguments) strings.push_back(ToUtf8(argument));
+  strings.push_back(posix::PathBytes(name));
+  for (const Text& argument : arguments) strings.push_back(posix::PathBytes(argument));
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);

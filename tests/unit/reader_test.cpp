@@ -101,6 +101,16 @@ std::string Show(const std::vector<std::string>& args) {
   return out;
 }
 
+// Arguments as the process gets them on POSIX: shown texts, and path texts
+// that keep bytes that are not UTF-8.
+ParsedCommandLine ReadBytes(const std::vector<std::string>& args) {
+  std::vector<Text> paths;
+  for (const auto& a : args) paths.push_back(FromUtf8Escaping(a));
+  ReadSettings settings;
+  settings.argument_paths = paths;
+  return Read(args, settings);
+}
+
 constexpr const char* kAllDefaults = "expiry<5> aud<Kelvane> alg<HS512>";
 
 TEST(Reader, ReadsNamesValuesJoinedValuesAndBundles) {
@@ -297,6 +307,19 @@ TEST(Reader, ExtraHeadStandsForTheCommandWhenEqual) {
             std::vector<std::string>{"./jwt-mint"});
 }
 
+TEST(Reader, DirectivesKeepTheBytesOfTheirValues) {
+  const ParsedCommandLine parsed =
+      ReadBytes({"[env:TMPDIR=/tmp/a\xff]", "[env:X=plain]", "[parse]", "-s", "\xff"});
+  ASSERT_EQ(parsed.directives.size(), 3u);
+  EXPECT_EQ(parsed.directives[0].value, std::optional<Text>(u"TMPDIR=/tmp/a\uFFFD"));
+  EXPECT_EQ(parsed.directives[0].path_value,
+            std::optional<Text>(FromUtf8Escaping("TMPDIR=/tmp/a\xff")));
+  EXPECT_EQ(parsed.directives[1].path_value, std::nullopt);
+  EXPECT_EQ(parsed.directives[2].path_value, std::nullopt);
+  // Values are the shown texts.
+  EXPECT_EQ(GivenEntries(parsed), "sub:-s<\xef\xbf\xbd>");
+}
+
 TEST(Reader, DefaultedEntriesFollowTheGivenOnes) {
   const ParsedCommandLine parsed = Read({"--aud", "A", "--sub", "x"});
   ASSERT_EQ(parsed.entries.size(), 4u);
@@ -390,17 +413,57 @@ TEST(ResponseText, DecodesByByteOrderMark) {
       {"\xfe\xff\0a"s, u"a"},
       {"\xff\xfe\0\0a\0\0\0"s, u"a"},
       {"\0\0\xfe\xff\0\0\0a"s, u"a"},
-      // Surrogate pairs and invalid or missing units.
-      {"\xff\xfe=\xd8\0\xde"s, Text{0xD83D, 0xDE00}},
-      {"\xff\xfe\0\xd8"
-       "a\0"s,
-       Text{0xD800, u'a'}},
-      {"\xfe\xff\0a\0"s, Text{u'a', 0xFFFD}},
-      {"\xff\xfe\0\0\0\xf6\x01\0"s, Text{0xD83D, 0xDE00}},
-      {"\0\0\xfe\xff\0\x11\0\0\0\0\xd8\0\0\0\0a\0\0"s, Text{0xFFFD, 0xFFFD, u'a', 0xFFFD}},
       {"\xff\xfe"s, u""},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeResponseText(c.bytes), c.text) << c.bytes;
+}
+
+// One rule for the three encodings: whatever is invalid gives U+FFFD, valid
+// pairs are joined, and no lone surrogate comes out.
+TEST(ResponseText, InvalidBytesAndUnitsBecomeReplacement) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Text text;
+  };
+  using namespace std::string_literals;
+  constexpr char16_t R = 0xFFFD;
+  const Case cases[] = {
+      // UTF-8: one U+FFFD per maximal invalid subpart; after ED the next
+      // byte must be 80..9F, so an encoded surrogate gives three.
+      {"encoded pair",
+       "a\xed\xa0\xbd\xed\xb8\x80"
+       "b",
+       Text{u'a', R, R, R, R, R, R, u'b'}},
+      {"encoded lone high", "\xed\xa0\x80", Text{R, R, R}},
+      {"encoded lone low", "\xed\xbf\xbf", Text{R, R, R}},
+      {"after a mark", "\xef\xbb\xbf\xed\xb2\x80", Text{R, R, R}},
+      {"last before surrogates", "\xed\x9f\xbf", Text{0xD7FF}},
+      {"overlong", "\xe0\x80\x80", Text{R, R, R}},
+      {"truncated", "x\xe2\x82", Text{u'x', R}},
+      {"ED cut short", "\xed\xa0", Text{R, R}},
+      {"four bytes", "\xf0\x9f\x98\x80", Text{0xD83D, 0xDE00}},
+      // UTF-16: a lone high or low unit, in either order, and half a unit.
+      {"issue example", "\xff\xfe-\0s\0 \0=\xd8\"\0\"\0\0\xde"s,
+       Text{u'-', u's', u' ', R, u'"', u'"', R}},
+      {"pair LE", "\xff\xfe=\xd8\0\xde"s, Text{0xD83D, 0xDE00}},
+      {"pair BE", "\xfe\xff\xd8=\xde\0"s, Text{0xD83D, 0xDE00}},
+      {"high then letter",
+       "\xff\xfe\0\xd8"
+       "a\0"s,
+       Text{R, u'a'}},
+      {"low alone", "\xfe\xff\xdc\0\0a"s, Text{R, u'a'}},
+      {"reversed pair", "\xff\xfe\0\xde=\xd8"s, Text{R, R}},
+      {"two highs, one low", "\xff\xfe=\xd8=\xd8\0\xde"s, Text{R, 0xD83D, 0xDE00}},
+      {"high at the end", "\xff\xfe=\xd8"s, Text{R}},
+      {"high, then half a unit", "\xff\xfe=\xd8\x41"s, Text{R, R}},
+      {"half a unit", "\xfe\xff\0a\0"s, Text{u'a', R}},
+      // UTF-32: surrogates, values above U+10FFFF and part of a unit.
+      {"UTF-32 pair", "\xff\xfe\0\0\0\xf6\x01\0"s, Text{0xD83D, 0xDE00}},
+      {"UTF-32 invalid", "\0\0\xfe\xff\0\x11\0\0\0\0\xd8\0\0\0\0a\0\0"s, Text{R, R, u'a', R}},
+      {"UTF-32 surrogate halves", "\xff\xfe\0\0=\xd8\0\0\0\xde\0\0"s, Text{R, R}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeResponseText(c.bytes), c.text) << c.name;
 }
 
 // Response files in a fresh folder that is also the working directory.
@@ -565,6 +628,49 @@ TEST_F(ResponseFiles, FailuresReportTheOuterPathAndDropItsWords) {
             (std::vector<std::string>{"Response file not found 'nope.rsp'.",
                                       "Error reading response file 'self.rsp': The response file "
                                       "'self.rsp' refers to itself."}));
+}
+
+TEST_F(ResponseFiles, NamesThatAreNotUtf8NameTheirOwnFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names files in UTF-16: there are no such names";
+#endif
+  // "\xef\xbf\xbd" is U+FFFD, as the other name is shown.
+  Write("name\xff.rsp", "--sub right");
+  Write("name\xef\xbf\xbd.rsp", "--sub wrong");
+  Write("gone\xef\xbf\xbd.rsp", "--sub wrong");
+  Write("outer.rsp", "--iss \xfe @name\xff.rsp");
+  // Quotes joining what surrounds them never join invalid bytes into a
+  // character: each is replaced where it stands in the file.
+  Write("quotes.rsp", "--iss \xe2\"\x82\xac\" @name\xff.rsp\n--aud \xe2\"\x82\xac\"");
+  Write("inner-gone.rsp", "--iss x\n@gone\xff.rsp");
+  Write("self\xff.rsp", "--iss x @self\xff.rsp");
+  const std::string R = "\xef\xbf\xbd";
+  struct Case {
+    std::vector<std::string> args;
+    std::string entries;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {{"@name\xff.rsp"}, "sub:--sub<right>", {}},
+      {{"-k", "K", "@name\xff.rsp"}, "key:-k<K> sub:--sub<right>", {}},
+      {{"@outer.rsp"}, "iss:--iss<" + R + "> sub:--sub<right>", {}},
+      {{"@quotes.rsp"},
+       "iss:--iss<" + R + R + R + "> sub:--sub<right> aud:--aud<" + R + R + R + ">",
+       {}},
+      {{"@gone\xff.rsp"}, "", {"Response file not found 'gone" + R + ".rsp'."}},
+      {{"@inner-gone.rsp"}, "", {"Response file not found 'inner-gone.rsp'."}},
+      {{"@self\xff.rsp"},
+       "",
+       {"Error reading response file 'self" + R + ".rsp': The response file 'self" + R +
+        ".rsp' refers to itself."}},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = ReadBytes(c.args);
+    EXPECT_EQ(GivenEntries(parsed), c.entries) << Show(c.args);
+    EXPECT_EQ(ErrorMessages(parsed), c.errors) << Show(c.args);
+  }
+  // Without path texts the shown texts serve as paths.
+  EXPECT_EQ(GivenEntries(Read({"@name\xff.rsp"})), "sub:--sub<wrong>");
 }
 
 TEST_F(ResponseFiles, ManyWordsAndManyLinesAreAllRead) {

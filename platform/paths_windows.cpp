@@ -1,0 +1,11 @@
+#include "platform/paths.hpp"
+
+namespace jwtmint::platform {
+
+Text PathFromUtf8(std::string_view utf8) { return FromUtf8Strict(utf8); }
+
+Text PathFromText(TextView text) { return Text(text); }
+
+Text ShownPath(TextView path) { return Text(path); }
+
+}  // namespace jwtmint::platform
