@@ -14,7 +14,7 @@ class Program {
   // the facility. A failure while the command definition is built, or one
   // that the facility lets escape, leaves Main as it was raised.
   // `argument_paths`: the path text of each argument, for the files they
-  // name (platform/paths.hpp); without them the arguments serve.
+  // name (platform/path.hpp); without them the arguments serve.
   static int Main(const std::vector<Text>& arguments, const std::vector<Text>& argument_paths = {});
 };
 

@@ -14,7 +14,7 @@ namespace jwtmint::cli {
 struct Directive {
   Text name;
   std::optional<Text> value;
-  // The value as a path text (platform/paths.hpp), where it differs from
+  // The value as a path text (platform/path.hpp), where it differs from
   // the value.
   std::optional<Text> path_value = std::nullopt;
 };

@@ -16,7 +16,7 @@ struct ReadSettings {
   // A further text that stands for the command at the head (besides the
   // command's name), compared exactly.
   std::optional<Text> extra_head;
-  // The path text (platform/paths.hpp) of each argument, in order: what
+  // The path text (platform/path.hpp) of each argument, in order: what
   // "@path" opens and what "[env:...]" sets. When it does not hold one per
   // argument, the arguments themselves serve as paths.
   std::span<const Text> argument_paths = {};

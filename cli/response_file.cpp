@@ -6,7 +6,7 @@
 
 #include "cli/reader.hpp"
 #include "platform/files.hpp"
-#include "platform/paths.hpp"
+#include "platform/path.hpp"
 #include "platform/scan.hpp"
 
 namespace jwtmint::cli {

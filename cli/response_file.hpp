@@ -38,7 +38,7 @@ struct ResponseFileWords {
 //   "Error reading response file 'a.rsp': Is a directory"
 //   "Error reading response file 'a.rsp': The response file 'b.rsp' refers to itself."
 // The words are shown texts. A nested file is opened by the path text of its
-// name, which keeps bytes that are not valid UTF-8 (platform/paths.hpp).
+// name, which keeps bytes that are not valid UTF-8 (platform/path.hpp).
 ResponseFileWords ReadResponseFile(const Text& path, const Text& shown_path);
 
 }  // namespace jwtmint::cli

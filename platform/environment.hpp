@@ -10,7 +10,7 @@ namespace jwtmint::platform {
 // The variable's value as a text (invalid UTF-8 shown as U+FFFD).
 std::optional<Text> GetVariable(const Text& name);
 
-// The variable's value as a path text (platform/paths.hpp), for values that
+// The variable's value as a path text (platform/path.hpp), for values that
 // name files.
 std::optional<Text> GetPathVariable(const Text& name);
 

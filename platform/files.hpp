@@ -16,7 +16,7 @@ struct FileContents {
   std::string identity;  // equal for two paths that name the same file
 };
 
-// Reads the file at the path (a path text, platform/paths.hpp, relative to
+// Reads the file at the path (a path text, platform/path.hpp, relative to
 // the working directory) whole, as any program reads a file: a FIFO is read
 // from its writer, waited for when it has none yet, to its end. A folder is
 // refused (EISDIR on POSIX).

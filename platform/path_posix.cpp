@@ -7,4 +7,10 @@ TextView FileName(TextView path) {
   return separator == TextView::npos ? path : path.substr(separator + 1);
 }
 
+Text PathFromUtf8(std::string_view utf8) { return FromUtf8Escaping(utf8); }
+
+Text PathFromText(TextView text) { return FromUtf8Escaping(ToUtf8(text)); }
+
+Text ShownPath(TextView path) { return FromUtf8(ToUtf8Unescaping(path)); }
+
 }  // namespace jwtmint::platform

@@ -17,7 +17,7 @@ namespace jwtmint::platform {
 void StartProcess(int argc, char** argv);
 
 // Keeps the elements as the command-line record (element 0 first), each as
-// a text and as a path text (platform/paths.hpp) of the same element; used
+// a text and as a path text (platform/path.hpp) of the same element; used
 // by StartProcess. Without one path per element the texts serve as paths.
 // An empty list records one empty element 0.
 void RecordCommandLine(std::vector<Text> elements, std::vector<Text> paths = {});

@@ -11,7 +11,7 @@ namespace jwtmint::platform::posix {
 // The system's message for an errno value.
 inline Text SystemMessage(int error) { return FromUtf8(std::strerror(error)); }
 
-// The bytes that a path text (platform/paths.hpp) stands for.
+// The bytes that a path text (platform/path.hpp) stands for.
 inline std::string PathBytes(TextView path) { return ToUtf8Unescaping(path); }
 
 }  // namespace jwtmint::platform::posix

@@ -2,7 +2,7 @@
 //
 // Everything here is read or checked when it is called: a change of the
 // environment earlier in the run is seen. Folders and paths are path texts
-// (platform/paths.hpp); names in a folder are texts of the program's own.
+// (platform/path.hpp); names in a folder are texts of the program's own.
 #pragma once
 
 #include <string_view>

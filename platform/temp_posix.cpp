@@ -9,7 +9,7 @@
 
 #include "platform/environment.hpp"
 #include "platform/failure.hpp"
-#include "platform/paths.hpp"
+#include "platform/path.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/temp.hpp"
 #include "platform/write_posix.hpp"

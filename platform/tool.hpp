@@ -25,7 +25,7 @@ struct ToolRun {
 // at its default, so that its end is seen even when this process was
 // started with SIGCHLD ignored. A step of the start that fails counts as
 // the program not starting. The name and the arguments are path texts
-// (platform/paths.hpp): on POSIX the program gets the bytes they stand for;
+// (platform/path.hpp): on POSIX the program gets the bytes they stand for;
 // a failure to start shows the name as shown.
 ToolRun RunTool(const Text& name, const std::vector<Text>& arguments);
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/paths.hpp"
+#include "platform/path.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/tool.hpp"
 

@@ -1,8 +1,8 @@
-#include "platform/paths.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/path.hpp"
 
 namespace jwtmint::platform {
 namespace {
