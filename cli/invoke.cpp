@@ -50,6 +50,8 @@ BoundValues BindValues(const Command& command, ParsedCommandLine& parsed) {
 int Invoke(Command command, const std::vector<Text>& arguments, platform::Console& console) {
   AddDefaultOptions(command);
   ParsedCommandLine parsed = ReadArguments(command, arguments);
+  // Before any text is made of them: suggestions can make a word secret.
+  SuggestForUnmatched(command, parsed);
   // With help read this only adds the errors of unmatched arguments.
   Validate(command, parsed);
 
@@ -65,7 +67,7 @@ int Invoke(Command command, const std::vector<Text>& arguments, platform::Consol
       return 0;
     }
     if (!parsed.unmatched.empty()) {
-      const Text suggestions = TypoSuggestions(command, parsed);
+      const Text suggestions = TypoSuggestions(parsed);
       if (!suggestions.empty()) console.Write(Stream::Out, suggestions);
     }
     if (parsed.version_read) {

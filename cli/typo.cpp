@@ -20,6 +20,7 @@ struct Representative {
   const Text* alias = nullptr;
   std::size_t distance = 0;
   std::size_t prefix = 0;
+  bool secret = false;  // an alias of a secret option that takes a value
 };
 
 // The option's alias nearest to the argument: smallest distance, then
@@ -28,7 +29,8 @@ Representative Nearest(const Option& option, TextView argument) {
   Representative best;
   for (const Text& alias : option.Aliases()) {
     const Representative candidate{&alias, BoundedEditDistance(alias, argument, kMaxDistance),
-                                   CommonPrefixLength(alias, argument)};
+                                   CommonPrefixLength(alias, argument),
+                                   option.IsSecret() && option.TakesValue()};
     if (best.alias == nullptr || candidate.distance < best.distance ||
         (candidate.distance == best.distance && candidate.prefix > best.prefix)) {
       best = candidate;
@@ -73,24 +75,48 @@ std::size_t EditDistance(TextView a, TextView b) {
   return BoundedEditDistance(a, b, std::max(a.size(), b.size()));
 }
 
-Text TypoSuggestions(const Command& command, const ParsedCommandLine& parsed) {
-  Text out;
-  for (const Text& argument : parsed.unmatched) {
-    std::vector<Representative> kept;
+void SuggestForUnmatched(const Command& command, ParsedCommandLine& parsed) {
+  SuggestionList& list = parsed.suggestions;
+  list = {};
+  list.ends.reserve(parsed.unmatched.size());
+  std::vector<Representative> kept;
+  for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
+    kept.clear();
     for (const Option& option : command.Options()) {
       if (option.Aliases().empty()) continue;
-      const Representative nearest = Nearest(option, argument);
+      const Representative nearest = Nearest(option, parsed.unmatched[i]);
       if (nearest.distance <= kMaxDistance) kept.push_back(nearest);
     }
-    if (kept.empty()) continue;
     std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) {
       return x.distance != y.distance ? x.distance < y.distance : x.prefix > y.prefix;
     });
-    out += u"'" + argument + u"' was not matched. Did you mean one of the following?";
-    out += platform::kLineEnd;
+    bool names_secret = false;
     for (const auto& representative : kept) {
       if (representative.distance != kept.front().distance) break;
-      out += *representative.alias;
+      list.aliases.push_back(representative.alias);
+      names_secret = names_secret || representative.secret;
+    }
+    list.ends.push_back(list.aliases.size());
+    // The user may have misspelt the secret option: the next word is its value.
+    if (names_secret && IsMarked(parsed.after_unmatched, i + 1)) {
+      Mark(parsed.secret_unmatched, i + 1);
+    }
+  }
+}
+
+Text TypoSuggestions(const ParsedCommandLine& parsed) {
+  const SuggestionList& list = parsed.suggestions;
+  Text out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < list.ends.size() && i < parsed.unmatched.size(); ++i) {
+    const std::size_t end = list.ends[i];
+    if (start == end) continue;
+    out += u"'";
+    out += Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i));
+    out += u"' was not matched. Did you mean one of the following?";
+    out += platform::kLineEnd;
+    for (; start < end; ++start) {
+      out += *list.aliases[start];
       out += platform::kLineEnd;
     }
   }

@@ -126,20 +126,22 @@ TEST(TypoSuggestions, NearestAliasesAtTheSmallestDistance) {
   for (const auto& c : cases) {
     ParsedCommandLine parsed;
     parsed.unmatched = {c.argument};
-    EXPECT_EQ(Utf8(TypoSuggestions(command, parsed)), Utf8(c.expected))
-        << Utf8(c.argument.substr(0, 40));
+    SuggestForUnmatched(command, parsed);
+    EXPECT_EQ(Utf8(TypoSuggestions(parsed)), Utf8(c.expected)) << Utf8(c.argument.substr(0, 40));
   }
 }
 
 TEST(TypoSuggestions, OneBlockPerUnmatchedArgumentInOrder) {
+  const Command command = jwtmint::testing::TokenCommand();
   ParsedCommandLine parsed;
   parsed.unmatched = {u"k", u"nothing-like-any-alias", u"--ke"};
-  EXPECT_EQ(Utf8(TypoSuggestions(jwtmint::testing::TokenCommand(), parsed)),
-            Utf8(Block(u"k", {u"-k"}) + Block(u"--ke", {u"--key"})));
+  SuggestForUnmatched(command, parsed);
+  EXPECT_EQ(Utf8(TypoSuggestions(parsed)), Utf8(Block(u"k", {u"-k"}) + Block(u"--ke", {u"--key"})));
 
   ParsedCommandLine many;
   many.unmatched.assign(10000, u"s");
-  const Text out = TypoSuggestions(jwtmint::testing::TokenCommand(), many);
+  SuggestForUnmatched(command, many);
+  const Text out = TypoSuggestions(many);
   const Text block = Block(u"s", {u"-s"});
   ASSERT_EQ(out.size(), block.size() * 10000);
   EXPECT_EQ(out.substr(out.size() - block.size()), block);
