@@ -57,12 +57,12 @@ class Reader {
 
   Spelling SpellingOf(TextView text) const {
     if (const auto option = command_.FindAlias(text)) {
-      return IsSecret(*option) ? Spelling::Ends : Spelling::None;
+      return IsSecretOption(*option) ? Spelling::Ends : Spelling::None;
     }
     const auto at = text.substr(0, longest_alias_ + 1).find_first_of(u":=");
     if (at != TextView::npos) {
       if (const auto option = command_.FindAlias(text.substr(0, at))) {
-        if (!IsSecret(*option)) return Spelling::None;
+        if (!IsSecretOption(*option)) return Spelling::None;
         return at + 1 == text.size() ? Spelling::Ends : Spelling::Joined;
       }
     }
@@ -72,7 +72,7 @@ class Reader {
       if (c == u':' || c == u'=') return Spelling::None;
       const auto option = command_.FindAlias(Text{u'-', c});
       if (!option) return Spelling::None;
-      if (!IsSecret(*option)) continue;
+      if (!IsSecretOption(*option)) continue;
       std::size_t rest = i + 1;
       if (rest < text.size() && (text[rest] == u':' || text[rest] == u'=')) ++rest;
       return rest == text.size() ? Spelling::Ends : Spelling::Joined;
@@ -80,23 +80,23 @@ class Reader {
     return Spelling::None;
   }
 
-  bool IsSecret(std::size_t option) const {
+  bool IsSecretOption(std::size_t option) const {
     const Option& o = command_.Options()[option];
     return o.IsSecret() && o.TakesValue();
   }
 
   void ReadWord(Text word) {
     before_ = std::exchange(after_, After{});
-    if (after_double_dash_) return ReadPlainWord(std::move(word));
+    word_ = SpellingOf(word);
+    if (word_ == Spelling::Ends) after_.secret = true;
+    if (after_double_dash_) return Plain(std::move(word), true);
     if (word == u"--") {
       after_double_dash_ = true;
       waiting_.reset();
       parsed_.tokens.push_back({std::move(word), TokenKind::DoubleDash, 0, 0});
-      after_ = before_;  // what the word before asked of the next one holds across "--"
+      after_ = before_;  // what the word before asks of the next one holds across "--"
       return;
     }
-    word_ = SpellingOf(word);
-    if (word_ == Spelling::Ends) after_.secret = true;
     if (const auto option = command_.FindAlias(word)) {
       if (waiting_) return Plain(std::move(word), true);
       return TakeOption(*option, std::move(word));
@@ -104,12 +104,6 @@ class Reader {
     if (word == command_.Name()) return Plain(std::move(word), true);
     if (ReadJoined(word)) return;
     if (!waiting_ && IsBundle(word)) return ReadBundle(word);
-    Plain(std::move(word), true);
-  }
-
-  void ReadPlainWord(Text word) {
-    word_ = SpellingOf(word);
-    if (word_ == Spelling::Ends) after_.secret = true;
     Plain(std::move(word), true);
   }
 

@@ -147,6 +147,40 @@ TEST(TypoSuggestions, OneBlockPerUnmatchedArgumentInOrder) {
   EXPECT_EQ(out.substr(out.size() - block.size()), block);
 }
 
+TEST(TypoSuggestions, TheWordAfterOneThatNamesTheKeyIsSecret) {
+  const Command command = jwtmint::testing::TokenCommand();
+  struct Case {
+    std::vector<Text> unmatched;
+    std::vector<std::size_t> after_unmatched;  // read right after the one before
+    std::vector<bool> secret;
+    Text expected;
+  };
+  const Case cases[] = {
+      {{u"--kye", u"SECRET"}, {1}, {false, true}, Block(u"--kye", {u"--key"})},
+      // Read apart, as when a value came between them.
+      {{u"--kye", u"SECRET"}, {}, {false, false}, Block(u"--kye", {u"--key"})},
+      // One of several suggestions is enough; a secret argument's own
+      // suggestions count too, and it shows as "***".
+      {{u"-j", u"kk", u"far-from-every-alias"},
+       {1, 2},
+       {false, true, true},
+       Block(u"-j", {u"-s", u"-k", u"-h"}) + Block(u"***", {u"-k"})},
+      {{u"--sbu", u"far-from-every-alias"}, {1}, {false, false}, Block(u"--sbu", {u"--sub"})},
+  };
+  for (const auto& c : cases) {
+    ParsedCommandLine parsed;
+    parsed.unmatched = c.unmatched;
+    for (const std::size_t i : c.after_unmatched) Mark(parsed.after_unmatched, i);
+    SuggestForUnmatched(command, parsed);
+    std::vector<bool> secret;
+    for (std::size_t i = 0; i < c.unmatched.size(); ++i) {
+      secret.push_back(parsed.IsSecretUnmatched(i));
+    }
+    EXPECT_EQ(secret, c.secret) << Utf8(c.unmatched.front());
+    EXPECT_EQ(Utf8(TypoSuggestions(parsed)), Utf8(c.expected)) << Utf8(c.unmatched.front());
+  }
+}
+
 OptionEntry Given(std::size_t option, Text spelling, std::vector<Text> values) {
   return {option, std::move(spelling), std::move(values), false};
 }
@@ -223,6 +257,19 @@ TEST(ParseDiagram, ShowsItemsMarksAndValues) {
        Parsed({Given(kHelp, u"-?", {}), Given(kSub, u"--sub", {u"a"})},
               {{u"Unrecognized", ErrorItem::Command, 0}}, {u"zz"}, false),
        u"![ jwtmint [ -? ] [ --sub <a> ] ]   ?\?\?--> zz"},
+      {"secret values and unmatched arguments",
+       [] {
+         ParsedCommandLine parsed =
+             Parsed({Given(kSub, u"-s", {u"kSECRET", u"b"}), Given(kExpiry, u"--expiry", {u"-kS"}),
+                     Given(kKey, u"--key", {u"k"})},
+                    {}, {u"x", u"SECRET", u"y"});
+         Mark(parsed.entries[0].secret_values, 0);
+         Mark(parsed.entries[1].secret_values, 0);
+         Mark(parsed.secret_unmatched, 1);
+         return parsed;
+       }(),
+       u"[ jwtmint [ -s <***> <b> ] [ --expiry <***> ] [ --key <***> ] *[ --aud <Kelvane> ] *[ "
+       u"--alg <HS512> ] ]   ?\?\?--> x *** y"},
       {"version with another option",
        Parsed({Given(kVersion, u"--version", {}), Given(kSub, u"--sub", {u"a"}),
                Given(kKey, u"--key", {u"k"})},
