@@ -1,5 +1,6 @@
 // Typo suggestions and the edit distance behind them.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "cli/directives.hpp"
@@ -48,8 +49,17 @@ std::size_t BoundedEditDistance(TextView a, TextView b, std::size_t limit) {
   limit = std::min(limit, n);  // no distance exceeds the longer length
   if (n - m > limit) return limit + 1;
   const std::size_t far = limit + 1;  // any distance above the limit
-  std::vector<std::size_t> previous(m + 1, far);
-  std::vector<std::size_t> current(m + 1, far);
+  // Two rows of m + 1 cells, on the stack for short texts such as aliases.
+  constexpr std::size_t kShort = 32;
+  std::array<std::size_t, 2 * kShort> short_rows;
+  std::vector<std::size_t> long_rows;
+  std::size_t* previous = short_rows.data();
+  if (m + 1 > kShort) {
+    long_rows.resize(2 * (m + 1));
+    previous = long_rows.data();
+  }
+  std::size_t* current = previous + m + 1;
+  std::fill(previous, current + m + 1, far);
   for (std::size_t j = 0; j <= std::min(m, limit); ++j) previous[j] = j;
   // Row i holds the distances of a's first i units to b's prefixes; only the
   // band |i - j| <= limit can stay within the limit.
