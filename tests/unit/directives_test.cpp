@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/console.hpp"
 #include "platform/environment.hpp"
@@ -69,14 +70,18 @@ TEST(EditDistance, BoundedAgreesWithTheFullComputation) {
     for (auto& c : text) c = static_cast<char16_t>(u'a' + letter(random));
     return text;
   };
-  for (int round = 0; round < 2000; ++round) {
-    const Text a = make();
-    const Text b = make();
-    const std::size_t full = FullDistance(a, b);
-    EXPECT_EQ(EditDistance(a, b), full) << Utf8(a) << " / " << Utf8(b);
-    for (std::size_t limit = 0; limit <= 4; ++limit) {
-      EXPECT_EQ(BoundedEditDistance(a, b, limit), std::min(full, limit + 1))
-          << Utf8(a) << " / " << Utf8(b) << " limit " << limit;
+  // Short texts, then texts around the length where the rows leave the stack.
+  for (const auto& [low, high] : {std::pair<std::size_t, std::size_t>{0, 9}, {28, 36}}) {
+    length = std::uniform_int_distribution<std::size_t>(low, high);
+    for (int round = 0; round < 2000; ++round) {
+      const Text a = make();
+      const Text b = make();
+      const std::size_t full = FullDistance(a, b);
+      EXPECT_EQ(EditDistance(a, b), full) << Utf8(a) << " / " << Utf8(b);
+      for (std::size_t limit = 0; limit <= 4; ++limit) {
+        EXPECT_EQ(BoundedEditDistance(a, b, limit), std::min(full, limit + 1))
+            << Utf8(a) << " / " << Utf8(b) << " limit " << limit;
+      }
     }
   }
 }
