@@ -72,8 +72,9 @@ struct ParsedCommandLine {
   std::vector<OptionEntry> entries;
   std::vector<Text> unmatched;
   // The unmatched arguments that hold what the user meant for a secret
-  // option (Mark), and those read as the word right after the unmatched
-  // argument before them ("--" between them does not count).
+  // option (Mark), and those read as the whole word right after the
+  // unmatched argument before them (a "--" between the two does not part
+  // them).
   std::vector<bool> secret_unmatched;
   std::vector<bool> after_unmatched;
   SuggestionList suggestions;
