@@ -16,17 +16,14 @@ bool HasError(const ParsedCommandLine& parsed, ErrorItem item, std::size_t entry
 
 Text ValueItem(const Option& option, const OptionEntry& entry, bool has_error) {
   Text item = has_error ? u"!<" : u"<";
-  if (option.IsSecret()) {
-    for (std::size_t i = 0; i < entry.values.size(); ++i) item += i == 0 ? u"***" : u"> <***";
-    return item + u">";
-  }
-  if (entry.values.size() == 1 && option.Kind() == ValueKind::Int32) {
+  const auto secret = [&](std::size_t i) { return option.IsSecret() || entry.IsSecretValue(i); };
+  if (entry.values.size() == 1 && option.Kind() == ValueKind::Int32 && !secret(0)) {
     const Int32Result converted = ParseInt32(entry.values.front());
     if (converted.status == Int32Status::Ok) return item + ToText(converted.value) + u">";
   }
   for (std::size_t i = 0; i < entry.values.size(); ++i) {
     if (i > 0) item += u"> <";
-    item += entry.values[i];
+    item += Shown(entry.values[i], secret(i));
   }
   return item + u">";
 }
@@ -77,9 +74,9 @@ Text ParseDiagram(const Command& command, const ParsedCommandLine& parsed) {
   line += u" ]";
   if (!parsed.unmatched.empty()) {
     line += u"   ?\?\?-->";  // escaped: not a trigraph
-    for (const auto& argument : parsed.unmatched) {
+    for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
       line += u' ';
-      line += argument;
+      line += Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i));
     }
   }
   return line;

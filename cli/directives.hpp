@@ -15,7 +15,8 @@ namespace jwtmint::cli {
 void ApplyEnvDirectives(const ParsedCommandLine& parsed);
 
 // The one-line parse diagram, without its line end. Values of secret
-// options are shown as "***".
+// options, and values and unmatched arguments that hold a secret, are shown
+// as "***".
 //   u"[ jwtmint [ --sub <a> ] [ --key <***> ] *[ --expiry <5> ] ... ]"
 Text ParseDiagram(const Command& command, const ParsedCommandLine& parsed);
 
@@ -24,9 +25,17 @@ Text ParseDiagram(const Command& command, const ParsedCommandLine& parsed);
 // convert.
 Text Completions(const Command& command, const ParsedCommandLine& parsed);
 
-// The typo suggestions for the unmatched arguments, with their line ends;
-// empty when there are none.
-Text TypoSuggestions(const Command& command, const ParsedCommandLine& parsed);
+// Works out the typo suggestions of every unmatched argument, once, into
+// parsed.suggestions: per option the alias nearest to it, those at most
+// three edits away, then only those at the smallest distance, by longest
+// common prefix, then in option order. An unmatched argument read right after
+// one whose suggestions name a secret option becomes secret: the user may
+// have misspelt that option ("--kye KEY").
+void SuggestForUnmatched(const Command& command, ParsedCommandLine& parsed);
+
+// The typo suggestions worked out by SuggestForUnmatched, with their line
+// ends; empty when there are none. A secret argument shows as "***".
+Text TypoSuggestions(const ParsedCommandLine& parsed);
 
 // Levenshtein distance over UTF-16 code units.
 std::size_t EditDistance(TextView a, TextView b);

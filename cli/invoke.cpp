@@ -53,6 +53,8 @@ int Invoke(Command command, const std::vector<Text>& arguments, platform::Consol
   ReadSettings settings;
   settings.argument_paths = argument_paths;
   ParsedCommandLine parsed = ReadArguments(command, arguments, settings);
+  // Before any text is made of them: suggestions can make a word secret.
+  SuggestForUnmatched(command, parsed);
   // With help read this only adds the errors of unmatched arguments.
   Validate(command, parsed);
 
@@ -68,7 +70,7 @@ int Invoke(Command command, const std::vector<Text>& arguments, platform::Consol
       return 0;
     }
     if (!parsed.unmatched.empty()) {
-      const Text suggestions = TypoSuggestions(command, parsed);
+      const Text suggestions = TypoSuggestions(parsed);
       if (!suggestions.empty()) console.Write(Stream::Out, suggestions);
     }
     if (parsed.version_read) {

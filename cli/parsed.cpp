@@ -2,6 +2,17 @@
 
 namespace jwtmint::cli {
 
+bool IsMarked(const std::vector<bool>& marks, std::size_t index) {
+  return index < marks.size() && marks[index];
+}
+
+void Mark(std::vector<bool>& marks, std::size_t index) {
+  if (marks.size() <= index) marks.resize(index + 1);
+  marks[index] = true;
+}
+
+TextView Shown(TextView text, bool secret) { return secret ? TextView(u"***") : text; }
+
 const OptionEntry* ParsedCommandLine::EntryOf(std::size_t option) const {
   for (const auto& entry : entries) {
     if (entry.option == option) return &entry;

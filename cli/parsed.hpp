@@ -19,6 +19,14 @@ struct Directive {
   std::optional<Text> path_value = std::nullopt;
 };
 
+// Marks kept as bits by index. An index past the end is not marked, so a
+// list of texts none of which is marked keeps an empty list of marks.
+bool IsMarked(const std::vector<bool>& marks, std::size_t index);
+void Mark(std::vector<bool>& marks, std::size_t index);
+
+// What the facility shows of a text: "***" for a secret, else the text.
+TextView Shown(TextView text, bool secret);
+
 // One entry per option given (in the order of first appearance), then one
 // per defaulted option. Not made for defaults when help was read.
 struct OptionEntry {
@@ -26,6 +34,10 @@ struct OptionEntry {
   Text spelling;             // first occurrence as typed (name part only)
   std::vector<Text> values;  // one per occurrence that had a value
   bool defaulted = false;    // holds the default as its one value
+  // The values that hold what the user meant for a secret option (Mark).
+  std::vector<bool> secret_values = {};
+
+  bool IsSecretValue(std::size_t value) const { return IsMarked(secret_values, value); }
 };
 
 // The item an error belongs to.
@@ -49,11 +61,26 @@ struct Token {
   std::size_t value = 0;  // index into the entry's values, or into unmatched
 };
 
+// The typo suggestions of the unmatched arguments, worked out once: those of
+// unmatched argument i are aliases[ends[i - 1]] up to aliases[ends[i]]
+// (from aliases[0] for the first), pointing into the command's options.
+struct SuggestionList {
+  std::vector<const Text*> aliases;
+  std::vector<std::size_t> ends;
+};
+
 struct ParsedCommandLine {
   Text command_text;  // the command's name, or the head argument as written
   std::vector<Directive> directives;
   std::vector<OptionEntry> entries;
   std::vector<Text> unmatched;
+  // The unmatched arguments that hold what the user meant for a secret
+  // option (Mark), and those read as the whole word right after the
+  // unmatched argument before them (a "--" between the two does not part
+  // them).
+  std::vector<bool> secret_unmatched;
+  std::vector<bool> after_unmatched;
+  SuggestionList suggestions;
   std::vector<ParseError> errors;
   std::vector<Token> tokens;
   bool help_read = false;
@@ -65,6 +92,7 @@ struct ParsedCommandLine {
     return const_cast<OptionEntry*>(std::as_const(*this).EntryOf(option));
   }
   bool HasDirective(TextView name) const;
+  bool IsSecretUnmatched(std::size_t index) const { return IsMarked(secret_unmatched, index); }
   TextView TextOf(const Token& token) const;
 };
 

@@ -49,22 +49,63 @@ class Reader {
   }
 
  private:
+  // How a text, read on its own as the user may have meant it, spells a
+  // secret option: not at all; at its end, so that the next word is the
+  // secret ("--key", "-k", "--key=", "-sk", "-hk:"); or with the secret
+  // joined to it ("--key=X", "-kX", "-skX", "-sk=X"). In a bundle every
+  // one-letter name counts, also after one that takes the rest as its value.
+  enum class Spelling { None, Ends, Joined };
+
+  Spelling SpellingOf(TextView text) const {
+    if (const auto option = command_.FindAlias(text)) {
+      return IsSecretOption(*option) ? Spelling::Ends : Spelling::None;
+    }
+    const auto at = text.substr(0, longest_alias_ + 1).find_first_of(u":=");
+    if (at != TextView::npos) {
+      if (const auto option = command_.FindAlias(text.substr(0, at))) {
+        if (!IsSecretOption(*option)) return Spelling::None;
+        return at + 1 == text.size() ? Spelling::Ends : Spelling::Joined;
+      }
+    }
+    if (text.size() < 2 || text[0] != u'-' || text[1] == u'-') return Spelling::None;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c == u':' || c == u'=') return Spelling::None;
+      const auto option = command_.FindAlias(Text{u'-', c});
+      if (!option) return Spelling::None;
+      if (!IsSecretOption(*option)) continue;
+      std::size_t rest = i + 1;
+      if (rest < text.size() && (text[rest] == u':' || text[rest] == u'=')) ++rest;
+      return rest == text.size() ? Spelling::Ends : Spelling::Joined;
+    }
+    return Spelling::None;
+  }
+
+  bool IsSecretOption(std::size_t option) const {
+    const Option& o = command_.Options()[option];
+    return o.IsSecret() && o.TakesValue();
+  }
+
   void ReadWord(Text word) {
-    if (after_double_dash_) return Plain(std::move(word));
+    before_ = std::exchange(after_, After{});
+    word_ = SpellingOf(word);
+    if (word_ == Spelling::Ends) after_.secret = true;
+    if (after_double_dash_) return Plain(std::move(word), true);
     if (word == u"--") {
       after_double_dash_ = true;
       waiting_.reset();
       parsed_.tokens.push_back({std::move(word), TokenKind::DoubleDash, 0, 0});
+      after_ = before_;  // what the word before asks of the next one holds across "--"
       return;
     }
     if (const auto option = command_.FindAlias(word)) {
-      if (waiting_) return Plain(std::move(word));
+      if (waiting_) return Plain(std::move(word), true);
       return TakeOption(*option, std::move(word));
     }
-    if (word == command_.Name()) return Plain(std::move(word));
+    if (word == command_.Name()) return Plain(std::move(word), true);
     if (ReadJoined(word)) return;
     if (!waiting_ && IsBundle(word)) return ReadBundle(word);
-    Plain(std::move(word));
+    Plain(std::move(word), true);
   }
 
   // "--sub=x", "-s:x": the part before the first ":" or "=" names an option.
@@ -78,7 +119,7 @@ class Reader {
     if (!option) return false;
     TakeOption(*option, word.substr(0, at));
     // An empty rest leaves the option waiting for a value.
-    if (at + 1 < word.size()) Plain(word.substr(at + 1));
+    if (at + 1 < word.size()) Plain(word.substr(at + 1), false);
     return true;
   }
 
@@ -93,16 +134,16 @@ class Reader {
     bool taken = false;
     for (std::size_t i = 1; i < word.size(); ++i) {
       const char16_t c = word[i];
-      if (c == u':' || c == u'=') return Plain(word.substr(i + 1));
+      if (c == u':' || c == u'=') return Plain(word.substr(i + 1), false);
       const Text name{u'-', c};
       const auto option = command_.FindAlias(name);
-      if (!option) return Plain(taken ? word.substr(i) : word);
+      if (!option) return taken ? Plain(word.substr(i), false) : Plain(word, true);
       TakeOption(*option, name);
       taken = true;
       if (command_.Options()[*option].TakesValue() && i + 1 < word.size()) {
         std::size_t rest = i + 1;
         if (word[rest] == u':' || word[rest] == u'=') ++rest;
-        return Plain(word.substr(rest));
+        return Plain(word.substr(rest), false);
       }
     }
   }
@@ -120,17 +161,32 @@ class Reader {
     if (o.TakesValue()) waiting_ = entry;
   }
 
-  // A plain argument: the waiting option's value, or unmatched.
-  void Plain(Text text) {
+  // A plain argument: the waiting option's value, or unmatched. It holds a
+  // secret when its word joined one to a secret option's spelling, when it
+  // does so itself (the rest of "--sub=-kX"), or when it is a whole word
+  // read right after a secret option's spelling.
+  void Plain(Text text, bool whole_word) {
+    bool secret = word_ == Spelling::Joined || (whole_word && before_.secret);
+    if (!whole_word) {
+      const Spelling own = SpellingOf(text);
+      if (own == Spelling::Joined) secret = true;
+      if (own == Spelling::Ends) after_.secret = true;
+    }
     if (waiting_) {
-      std::vector<Text>& values = parsed_.entries[*waiting_].values;
-      values.push_back(std::move(text));
-      parsed_.tokens.push_back({Text(), TokenKind::OptionValue, *waiting_, values.size() - 1});
+      OptionEntry& entry = parsed_.entries[*waiting_];
+      entry.values.push_back(std::move(text));
+      if (secret) Mark(entry.secret_values, entry.values.size() - 1);
+      parsed_.tokens.push_back(
+          {Text(), TokenKind::OptionValue, *waiting_, entry.values.size() - 1});
       waiting_.reset();
       return;
     }
     parsed_.unmatched.push_back(std::move(text));
-    parsed_.tokens.push_back({Text(), TokenKind::Unmatched, 0, parsed_.unmatched.size() - 1});
+    const std::size_t index = parsed_.unmatched.size() - 1;
+    if (secret) Mark(parsed_.secret_unmatched, index);
+    if (whole_word && before_.unmatched) Mark(parsed_.after_unmatched, index);
+    after_.unmatched = true;
+    parsed_.tokens.push_back({Text(), TokenKind::Unmatched, 0, index});
   }
 
   const Command& command_;
@@ -139,6 +195,17 @@ class Reader {
   bool after_double_dash_ = false;
   // The entry of a value-taking option with nothing read after it yet.
   std::optional<std::size_t> waiting_;
+
+  // What a word asks of the next word read, when that is read as a plain
+  // word: to be secret (a secret option's spelling ended it), or to be
+  // marked as read right after an unmatched argument (one ended it).
+  struct After {
+    bool secret = false;
+    bool unmatched = false;
+  };
+  After after_;                     // asked by the word read last
+  After before_;                    // asked of the word being read
+  Spelling word_ = Spelling::None;  // how the word being read spells a secret option
 };
 
 }  // namespace

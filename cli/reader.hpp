@@ -36,6 +36,13 @@ struct ReadSettings {
 // Options with a default that were not given get a defaulted entry, unless
 // help was read. Tokens list what each item after the directives became
 // (the head argument is not one of them; command_text holds it).
+// A value or an unmatched argument that the user meant for a secret option
+// is marked secret wherever it landed: the word read after a spelling of
+// that option, also when the spelling became another option's value or
+// the last letter of a bundle, and across "--" ("--key K", "--sub --key K",
+// "-sk K", "--key -- K"), and a value joined to such a spelling ("-skK",
+// "-sk=K", "-s -kK"). An unmatched argument read as the word right after
+// another one is marked so (after_unmatched) for the typo suggestions.
 ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>& arguments,
                                 const ReadSettings& settings = {});
 

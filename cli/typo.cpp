@@ -1,5 +1,6 @@
 // Typo suggestions and the edit distance behind them.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "cli/directives.hpp"
@@ -20,6 +21,7 @@ struct Representative {
   const Text* alias = nullptr;
   std::size_t distance = 0;
   std::size_t prefix = 0;
+  bool secret = false;  // an alias of a secret option that takes a value
 };
 
 // The option's alias nearest to the argument: smallest distance, then
@@ -28,7 +30,8 @@ Representative Nearest(const Option& option, TextView argument) {
   Representative best;
   for (const Text& alias : option.Aliases()) {
     const Representative candidate{&alias, BoundedEditDistance(alias, argument, kMaxDistance),
-                                   CommonPrefixLength(alias, argument)};
+                                   CommonPrefixLength(alias, argument),
+                                   option.IsSecret() && option.TakesValue()};
     if (best.alias == nullptr || candidate.distance < best.distance ||
         (candidate.distance == best.distance && candidate.prefix > best.prefix)) {
       best = candidate;
@@ -46,8 +49,17 @@ std::size_t BoundedEditDistance(TextView a, TextView b, std::size_t limit) {
   limit = std::min(limit, n);  // no distance exceeds the longer length
   if (n - m > limit) return limit + 1;
   const std::size_t far = limit + 1;  // any distance above the limit
-  std::vector<std::size_t> previous(m + 1, far);
-  std::vector<std::size_t> current(m + 1, far);
+  // Two rows of m + 1 cells, on the stack for short texts such as aliases.
+  constexpr std::size_t kShort = 32;
+  std::array<std::size_t, 2 * kShort> short_rows;
+  std::vector<std::size_t> long_rows;
+  std::size_t* previous = short_rows.data();
+  if (m + 1 > kShort) {
+    long_rows.resize(2 * (m + 1));
+    previous = long_rows.data();
+  }
+  std::size_t* current = previous + m + 1;
+  std::fill(previous, current + m + 1, far);
   for (std::size_t j = 0; j <= std::min(m, limit); ++j) previous[j] = j;
   // Row i holds the distances of a's first i units to b's prefixes; only the
   // band |i - j| <= limit can stay within the limit.
@@ -73,24 +85,48 @@ std::size_t EditDistance(TextView a, TextView b) {
   return BoundedEditDistance(a, b, std::max(a.size(), b.size()));
 }
 
-Text TypoSuggestions(const Command& command, const ParsedCommandLine& parsed) {
-  Text out;
-  for (const Text& argument : parsed.unmatched) {
-    std::vector<Representative> kept;
+void SuggestForUnmatched(const Command& command, ParsedCommandLine& parsed) {
+  SuggestionList& list = parsed.suggestions;
+  list = {};
+  list.ends.reserve(parsed.unmatched.size());
+  std::vector<Representative> kept;
+  for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
+    kept.clear();
     for (const Option& option : command.Options()) {
       if (option.Aliases().empty()) continue;
-      const Representative nearest = Nearest(option, argument);
+      const Representative nearest = Nearest(option, parsed.unmatched[i]);
       if (nearest.distance <= kMaxDistance) kept.push_back(nearest);
     }
-    if (kept.empty()) continue;
     std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) {
       return x.distance != y.distance ? x.distance < y.distance : x.prefix > y.prefix;
     });
-    out += u"'" + argument + u"' was not matched. Did you mean one of the following?";
-    out += platform::kLineEnd;
+    bool names_secret = false;
     for (const auto& representative : kept) {
       if (representative.distance != kept.front().distance) break;
-      out += *representative.alias;
+      list.aliases.push_back(representative.alias);
+      names_secret = names_secret || representative.secret;
+    }
+    list.ends.push_back(list.aliases.size());
+    // The user may have misspelt the secret option: the next word is its value.
+    if (names_secret && IsMarked(parsed.after_unmatched, i + 1)) {
+      Mark(parsed.secret_unmatched, i + 1);
+    }
+  }
+}
+
+Text TypoSuggestions(const ParsedCommandLine& parsed) {
+  const SuggestionList& list = parsed.suggestions;
+  Text out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < list.ends.size() && i < parsed.unmatched.size(); ++i) {
+    const std::size_t end = list.ends[i];
+    if (start == end) continue;
+    out += u"'";
+    out += Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i));
+    out += u"' was not matched. Did you mean one of the following?";
+    out += platform::kLineEnd;
+    for (; start < end; ++start) {
+      out += *list.aliases[start];
       out += platform::kLineEnd;
     }
   }

@@ -34,8 +34,9 @@ std::optional<ParseError> EntryError(const Command& command, const ParsedCommand
   }
   if (option.Kind() == ValueKind::Int32 && entry.values.size() == 1 &&
       ParseInt32(entry.values.front()).status != Int32Status::Ok) {
-    return ParseError{u"Cannot parse argument '" + entry.values.front() + u"' for option '" +
-                          option.Aliases().front() + u"' as expected type '" +
+    const bool secret = option.IsSecret() || entry.IsSecretValue(0);
+    return ParseError{u"Cannot parse argument '" + Text(Shown(entry.values.front(), secret)) +
+                          u"' for option '" + option.Aliases().front() + u"' as expected type '" +
                           Text(kInt32TypeName) + u"'.",
                       ErrorItem::EntryValue, index};
   }
@@ -58,9 +59,10 @@ void Validate(const Command& command, ParsedCommandLine& parsed) {
       if (auto error = EntryError(command, parsed, i)) parsed.errors.push_back(std::move(*error));
     }
   }
-  for (const Text& argument : parsed.unmatched) {
+  for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
+    const TextView shown = Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i));
     parsed.errors.push_back(
-        {u"Unrecognized command or argument '" + argument + u"'.", ErrorItem::Command, 0});
+        {u"Unrecognized command or argument '" + Text(shown) + u"'.", ErrorItem::Command, 0});
   }
 }
 

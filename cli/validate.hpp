@@ -15,6 +15,7 @@ namespace jwtmint::cli {
 //      option, a number that does not convert (the value);
 //   3. each unmatched argument: "Unrecognized command or argument '...'."
 //      (the command).
+// A value or an unmatched argument that holds a secret is shown as "***".
 // When help was read only step 3 is done: nothing else is validated.
 void Validate(const Command& command, ParsedCommandLine& parsed);
 

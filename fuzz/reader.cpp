@@ -63,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(parsed.entries[j].option != parsed.entries[i].option);
     }
     if (parsed.entries[i].defaulted) FUZZ_CHECK(parsed.entries[i].values.size() == 1);
+    FUZZ_CHECK(parsed.entries[i].secret_values.size() <= parsed.entries[i].values.size());
   }
+  // Marks stay within their lists; the first unmatched argument follows none.
+  FUZZ_CHECK(parsed.secret_unmatched.size() <= parsed.unmatched.size());
+  FUZZ_CHECK(parsed.after_unmatched.size() <= parsed.unmatched.size());
+  FUZZ_CHECK(!IsMarked(parsed.after_unmatched, 0));
   for (const auto& token : parsed.tokens) {
     if (token.kind == TokenKind::Option || token.kind == TokenKind::OptionValue) {
       FUZZ_CHECK(token.entry < parsed.entries.size());

@@ -22,14 +22,19 @@ std::size_t CommonPrefix(TextView a, TextView b) {
   return n;
 }
 
-Text Reference(const jwtmint::cli::Command& command, const std::vector<Text>& unmatched) {
+// The suggestions by that reading; an argument marked secret shows as "***",
+// and the one read right after an argument whose suggestions name the key
+// must be marked so.
+Text Reference(const jwtmint::cli::Command& command,
+               const jwtmint::cli::ParsedCommandLine& parsed) {
   struct Pick {
     const Text* alias;
     std::size_t distance;
     std::size_t prefix;
   };
   Text out;
-  for (const Text& u : unmatched) {
+  for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
+    const Text& u = parsed.unmatched[i];
     std::vector<Pick> picks;
     for (const auto& option : command.Options()) {
       std::optional<Pick> best;
@@ -47,9 +52,16 @@ Text Reference(const jwtmint::cli::Command& command, const std::vector<Text>& un
     });
     if (picks.empty()) continue;
     const Text eol(jwtmint::platform::kLineEnd);
-    out += u"'" + u + u"' was not matched. Did you mean one of the following?" + eol;
+    const Text shown = parsed.IsSecretUnmatched(i) ? Text(u"***") : u;
+    out += u"'" + shown + u"' was not matched. Did you mean one of the following?" + eol;
+    bool names_key = false;
     for (const Pick& pick : picks) {
-      if (pick.distance == picks.front().distance) out += *pick.alias + eol;
+      if (pick.distance != picks.front().distance) continue;
+      out += *pick.alias + eol;
+      names_key = names_key || *pick.alias == u"--key" || *pick.alias == u"-k";
+    }
+    if (names_key && jwtmint::cli::IsMarked(parsed.after_unmatched, i + 1)) {
+      FUZZ_CHECK(parsed.IsSecretUnmatched(i + 1));
     }
   }
   return out;
@@ -61,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace jwtmint::cli;
   static const Command command = fuzz::TokenCommand();
   ParsedCommandLine parsed = ReadArguments(command, fuzz::Arguments(fuzz::Bytes(data, size)));
+  SuggestForUnmatched(command, parsed);
   if (!parsed.help_read) Validate(command, parsed);
-  FUZZ_CHECK(TypoSuggestions(command, parsed) == Reference(command, parsed.unmatched));
+  FUZZ_CHECK(TypoSuggestions(parsed) == Reference(command, parsed));
   for (const Text& u : parsed.unmatched) {
     FUZZ_CHECK(EditDistance(u, u"--expiry") == fuzz::Distance(u, u"--expiry"));
     FUZZ_CHECK(EditDistance(u"-?", u) == fuzz::Distance(u"-?", u));

@@ -165,8 +165,9 @@ TEST(TypoSuggestions, ComeBeforeHelpVersionAndTheErrorReport) {
   {
     const Result r = RunNamed({"--sub", "a", "--key", key, "7", "far-from-every-alias", "k"});
     EXPECT_EQ(r.out, Block("7", {"-s", "-k", "-h"}) + Block("k", {"-k"}) + HelpText()) << Show(r);
+    // The suggestions for "7" name "-k", so the word after it may be a key.
     EXPECT_EQ(r.err, "Unrecognized command or argument '7'." + kEol +
-                         "Unrecognized command or argument 'far-from-every-alias'." + kEol +
+                         "Unrecognized command or argument '***'." + kEol +
                          "Unrecognized command or argument 'k'." + kEol + kEol)
         << Show(r);
     EXPECT_EQ(r.status, 1) << Show(r);

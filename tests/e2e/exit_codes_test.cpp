@@ -120,11 +120,11 @@ TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
        1,
        Report({"Unrecognized command or argument '" + kStray + "'."}),
        Out::Help},
+      // The suggestions for "" name "-k": the word after it may be a key.
       {"empty unmatched argument after a value",
        {"-s", "a", "-k", key, "", kStray},
        1,
-       Report({"Unrecognized command or argument ''.",
-               "Unrecognized command or argument '" + kStray + "'."}),
+       Report({"Unrecognized command or argument ''.", "Unrecognized command or argument '***'."}),
        Out::Help,
        Lines({"'' was not matched. Did you mean one of the following?", "-s", "-k", "-h"})},
       {"every kind in order",

@@ -29,17 +29,22 @@ TEST(Syntax, ReadingDecidesTheErrorReport) {
       {{"--key", "--sub"}, kRequiredSub + kEol},
       {{"--sub", "--help"}, kRequiredKey + kEol},
       {{"-kh"}, kRequiredSub + kEol},
-      {{"--SUB", "x", "-k", "K"}, kRequiredSub + Unrecognized("--SUB") + Unrecognized("x") + kEol},
-      {{"-s", "x", "-k", "K", "y", "5"}, Unrecognized("y") + Unrecognized("5") + kEol},
+      // The suggestions for "--SUB" and "y" name "--key" and "-k": the word
+      // after each may be a key.
+      {{"--SUB", "x", "-k", "K"},
+       kRequiredSub + Unrecognized("--SUB") + Unrecognized("***") + kEol},
+      {{"-s", "x", "-k", "K", "y", "5"}, Unrecognized("y") + Unrecognized("***") + kEol},
       {{"jwtmint", "-s", "x", "-k", "K", "jwtmint"}, Unrecognized("jwtmint") + kEol},
       {{"-s", "x", "-k", "K", "[parse]"}, Unrecognized("[parse]") + kEol},
       {{"-s", "x", "-k", "K", "--", "-h", "--"}, Unrecognized("-h") + Unrecognized("--") + kEol},
-      {{"-s", "x", "-k", "K", "-xyz", "-x=1"}, Unrecognized("-xyz") + Unrecognized("-x=1") + kEol},
+      // The suggestions for "-xyz" name "-k".
+      {{"-s", "x", "-k", "K", "-xyz", "-x=1"}, Unrecognized("-xyz") + Unrecognized("***") + kEol},
       {{"-s", "x", "-k", "K", "@"}, Unrecognized("@") + kEol},
       // A subject starting with "@" as an argument of its own names a
-      // response file; nothing was read in its place, so "-k" is the value.
+      // response file; nothing was read in its place, so "-k" is the value,
+      // and the word after it is still taken for a key.
       {{"--sub", "@me", "-k", "K"},
-       "Response file not found 'me'." + kEol + kRequiredKey + Unrecognized("K") + kEol},
+       "Response file not found 'me'." + kEol + kRequiredKey + Unrecognized("***") + kEol},
   };
   for (const auto& c : cases) {
     const Result r = RunProgram(c.args);
@@ -160,7 +165,8 @@ TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
     std::string err;
   };
   const Case cases[] = {
-      {{"@args.rsp"}, Unrecognized("y") + Unrecognized("two words") + kEol},
+      // The suggestions for "y" name "-k": the word after it may be a key.
+      {{"@args.rsp"}, Unrecognized("y") + Unrecognized("***") + kEol},
       {{"@wide.rsp", "-k", "K"}, Unrecognized("\xc3\xbc") + kEol},
       {{"@sub/outer.rsp"}, Unrecognized("z") + kEol},
   };

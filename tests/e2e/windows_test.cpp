@@ -144,11 +144,16 @@ TEST_F(WindowsProgram, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
 
 TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
   // Backslashes escape only quotes; quotes group and are removed; tabs
-  // separate; nothing is expanded.
-  const std::string tail =
-      R"(a\"b "c d\\" e\\f "" "g"h" i" \\\"j k*? %PATH% )" + std::string("l\tm");
-  const std::string expected[] = {R"(a"b)", R"(c d\)", R"(e\\f)", "",  R"(gh i)",
-                                  R"(\"j)", "k*?",     "%PATH%",  "l", "m"};
+  // separate; nothing is expanded. Each word starts with z's, far from every
+  // option name, so that no typo suggestion makes the word after it secret;
+  // the empty word comes last.
+  const std::string z = "zzzzzzzzzz";
+  const std::string tail = z + R"(a\"b ")" + z + R"(c d\\" )" + z + R"(e\\f ")" + z +
+                           R"(g"h" i" )" + z + R"(\\\"j )" + z + "k*? %PATH% " + z + "l\t" + z +
+                           R"(m "")";
+  const std::string expected[] = {
+      z + R"(a"b)", z + R"(c d\)", z + R"(e\\f)", z + R"(gh i)", z + R"(\"j)",
+      z + "k*?",    "%PATH%",      z + "l",       z + "m",       ""};
   const Result r = RunWithCommandLine("jwtmint.exe --sub s --key " + KeyText(64) + " " + tail);
   std::string err;
   for (const auto& argument : expected) {

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/console.hpp"
 #include "platform/environment.hpp"
@@ -69,14 +70,18 @@ TEST(EditDistance, BoundedAgreesWithTheFullComputation) {
     for (auto& c : text) c = static_cast<char16_t>(u'a' + letter(random));
     return text;
   };
-  for (int round = 0; round < 2000; ++round) {
-    const Text a = make();
-    const Text b = make();
-    const std::size_t full = FullDistance(a, b);
-    EXPECT_EQ(EditDistance(a, b), full) << Utf8(a) << " / " << Utf8(b);
-    for (std::size_t limit = 0; limit <= 4; ++limit) {
-      EXPECT_EQ(BoundedEditDistance(a, b, limit), std::min(full, limit + 1))
-          << Utf8(a) << " / " << Utf8(b) << " limit " << limit;
+  // Short texts, then texts around the length where the rows leave the stack.
+  for (const auto& [low, high] : {std::pair<std::size_t, std::size_t>{0, 9}, {28, 36}}) {
+    length = std::uniform_int_distribution<std::size_t>(low, high);
+    for (int round = 0; round < 2000; ++round) {
+      const Text a = make();
+      const Text b = make();
+      const std::size_t full = FullDistance(a, b);
+      EXPECT_EQ(EditDistance(a, b), full) << Utf8(a) << " / " << Utf8(b);
+      for (std::size_t limit = 0; limit <= 4; ++limit) {
+        EXPECT_EQ(BoundedEditDistance(a, b, limit), std::min(full, limit + 1))
+            << Utf8(a) << " / " << Utf8(b) << " limit " << limit;
+      }
     }
   }
 }
@@ -126,23 +131,59 @@ TEST(TypoSuggestions, NearestAliasesAtTheSmallestDistance) {
   for (const auto& c : cases) {
     ParsedCommandLine parsed;
     parsed.unmatched = {c.argument};
-    EXPECT_EQ(Utf8(TypoSuggestions(command, parsed)), Utf8(c.expected))
-        << Utf8(c.argument.substr(0, 40));
+    SuggestForUnmatched(command, parsed);
+    EXPECT_EQ(Utf8(TypoSuggestions(parsed)), Utf8(c.expected)) << Utf8(c.argument.substr(0, 40));
   }
 }
 
 TEST(TypoSuggestions, OneBlockPerUnmatchedArgumentInOrder) {
+  const Command command = jwtmint::testing::TokenCommand();
   ParsedCommandLine parsed;
   parsed.unmatched = {u"k", u"nothing-like-any-alias", u"--ke"};
-  EXPECT_EQ(Utf8(TypoSuggestions(jwtmint::testing::TokenCommand(), parsed)),
-            Utf8(Block(u"k", {u"-k"}) + Block(u"--ke", {u"--key"})));
+  SuggestForUnmatched(command, parsed);
+  EXPECT_EQ(Utf8(TypoSuggestions(parsed)), Utf8(Block(u"k", {u"-k"}) + Block(u"--ke", {u"--key"})));
 
   ParsedCommandLine many;
   many.unmatched.assign(10000, u"s");
-  const Text out = TypoSuggestions(jwtmint::testing::TokenCommand(), many);
+  SuggestForUnmatched(command, many);
+  const Text out = TypoSuggestions(many);
   const Text block = Block(u"s", {u"-s"});
   ASSERT_EQ(out.size(), block.size() * 10000);
   EXPECT_EQ(out.substr(out.size() - block.size()), block);
+}
+
+TEST(TypoSuggestions, TheWordAfterOneThatNamesTheKeyIsSecret) {
+  const Command command = jwtmint::testing::TokenCommand();
+  struct Case {
+    std::vector<Text> unmatched;
+    std::vector<std::size_t> after_unmatched;  // read right after the one before
+    std::vector<bool> secret;
+    Text expected;
+  };
+  const Case cases[] = {
+      {{u"--kye", u"SECRET"}, {1}, {false, true}, Block(u"--kye", {u"--key"})},
+      // Read apart, as when a value came between them.
+      {{u"--kye", u"SECRET"}, {}, {false, false}, Block(u"--kye", {u"--key"})},
+      // One of several suggestions is enough; a secret argument's own
+      // suggestions count too, and it shows as "***".
+      {{u"-j", u"kk", u"far-from-every-alias"},
+       {1, 2},
+       {false, true, true},
+       Block(u"-j", {u"-s", u"-k", u"-h"}) + Block(u"***", {u"-k"})},
+      {{u"--sbu", u"far-from-every-alias"}, {1}, {false, false}, Block(u"--sbu", {u"--sub"})},
+  };
+  for (const auto& c : cases) {
+    ParsedCommandLine parsed;
+    parsed.unmatched = c.unmatched;
+    for (const std::size_t i : c.after_unmatched) Mark(parsed.after_unmatched, i);
+    SuggestForUnmatched(command, parsed);
+    std::vector<bool> secret;
+    for (std::size_t i = 0; i < c.unmatched.size(); ++i) {
+      secret.push_back(parsed.IsSecretUnmatched(i));
+    }
+    EXPECT_EQ(secret, c.secret) << Utf8(c.unmatched.front());
+    EXPECT_EQ(Utf8(TypoSuggestions(parsed)), Utf8(c.expected)) << Utf8(c.unmatched.front());
+  }
 }
 
 OptionEntry Given(std::size_t option, Text spelling, std::vector<Text> values) {
@@ -221,6 +262,19 @@ TEST(ParseDiagram, ShowsItemsMarksAndValues) {
        Parsed({Given(kHelp, u"-?", {}), Given(kSub, u"--sub", {u"a"})},
               {{u"Unrecognized", ErrorItem::Command, 0}}, {u"zz"}, false),
        u"![ jwtmint [ -? ] [ --sub <a> ] ]   ?\?\?--> zz"},
+      {"secret values and unmatched arguments",
+       [] {
+         ParsedCommandLine parsed =
+             Parsed({Given(kSub, u"-s", {u"kSECRET", u"b"}), Given(kExpiry, u"--expiry", {u"-kS"}),
+                     Given(kKey, u"--key", {u"k"})},
+                    {}, {u"x", u"SECRET", u"y"});
+         Mark(parsed.entries[0].secret_values, 0);
+         Mark(parsed.entries[1].secret_values, 0);
+         Mark(parsed.secret_unmatched, 1);
+         return parsed;
+       }(),
+       u"[ jwtmint [ -s <***> <b> ] [ --expiry <***> ] [ --key <***> ] *[ --aud <Kelvane> ] *[ "
+       u"--alg <HS512> ] ]   ?\?\?--> x *** y"},
       {"version with another option",
        Parsed({Given(kVersion, u"--version", {}), Given(kSub, u"--sub", {u"a"}),
                Given(kKey, u"--key", {u"k"})},

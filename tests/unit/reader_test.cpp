@@ -83,6 +83,35 @@ std::string Tokens(const ParsedCommandLine& parsed) {
   return out;
 }
 
+// Tokens as Tokens() shows them, with a secret text in braces and "^" before
+// an unmatched argument read right after another one: "O0:--sub V0:{x} U:^y".
+std::string MarkedTokens(const ParsedCommandLine& parsed) {
+  std::string out;
+  for (const auto& token : parsed.tokens) {
+    if (!out.empty()) out += ' ';
+    std::string text = ToUtf8(parsed.TextOf(token));
+    bool secret = false;
+    switch (token.kind) {
+      case TokenKind::OptionValue:
+        out += "V" + std::to_string(token.entry) + ":";
+        secret = parsed.entries[token.entry].IsSecretValue(token.value);
+        break;
+      case TokenKind::Unmatched:
+        out += IsMarked(parsed.after_unmatched, token.value) ? "U:^" : "U:";
+        secret = parsed.IsSecretUnmatched(token.value);
+        break;
+      case TokenKind::Option:
+        out += "O" + std::to_string(token.entry) + ":";
+        break;
+      default:
+        out += "D:";
+        break;
+    }
+    out += secret ? "{" + text + "}" : text;
+  }
+  return out;
+}
+
 std::vector<std::string> Utf8(const std::vector<Text>& texts) {
   std::vector<std::string> out;
   for (const auto& t : texts) out.push_back(ToUtf8(t));
@@ -220,6 +249,58 @@ TEST(Reader, TokensTellWhatEachItemBecame) {
       {{"jwtmint", "[parse]", "-s", "x"}, "O0:-s V0:x"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(Read(c.args)), c.tokens) << Show(c.args);
+}
+
+TEST(Reader, MarksWhatWasMeantForTheKey) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string tokens;
+  };
+  const Case cases[] = {
+      // The word after a spelling of the key, wherever that spelling went.
+      {{"--key", "K", "x"}, "O0:--key V0:{K} U:x"},
+      {{"-kK", "x"}, "O0:-k V0:{K} U:x"},
+      {{"--sub", "--key", "K"}, "O0:--sub V0:--key U:{K}"},
+      {{"--expiry", "--key", "K", "--sub", "a"}, "O0:--expiry V0:--key U:{K} O1:--sub V1:a"},
+      {{"-s", "-k", "K"}, "O0:-s V0:-k U:{K}"},
+      {{"--key", "--key", "K"}, "O0:--key V0:{--key} U:{K}"},
+      {{"-sk", "K"}, "O0:-s V0:k U:{K}"},
+      {{"-ssk", "K"}, "O0:-s V0:sk U:{K}"},
+      {{"-hk", "K"}, "O0:-h O1:-k V1:{K}"},
+      {{"--key=", "K"}, "O0:--key V0:{K}"},
+      {{"-hk=", "K"}, "O0:-h O1:-k V1: U:{K}"},
+      {{"--sub=--key", "K"}, "O0:--sub V0:--key U:{K}"},
+      // Across "--"; the words after the secret one are not secret.
+      {{"--key", "--", "K", "-s", "a"}, "O0:--key D:-- U:{K} U:^-s U:^a"},
+      {{"-k", "--", "K"}, "O0:-k D:-- U:{K}"},
+      {{"--sub", "-k", "--", "K"}, "O0:--sub V0:-k D:-- U:{K}"},
+      {{"--", "-k", "K"}, "D:-- U:-k U:^{K}"},
+      // A value joined to a spelling of the key.
+      {{"-skK"}, "O0:-s V0:{kK}"},
+      {{"-sk=K"}, "O0:-s V0:{k=K}"},
+      {{"-sk:K", "x"}, "O0:-s V0:{k:K} U:x"},
+      {{"-s", "-kK"}, "O0:-s V0:{-kK}"},
+      {{"-s-kK"}, "O0:-s V0:{-kK}"},
+      {{"--sub=-kK"}, "O0:--sub V0:{-kK}"},
+      {{"--expiry", "-skK"}, "O0:--expiry V0:{-skK}"},
+      {{"--key=K"}, "O0:--key V0:{K}"},
+      {{"-hkK"}, "O0:-h O1:-k V1:{K}"},
+      // A word that reads as a name, or as a name joined to a value, is not
+      // secret; neither is a word that only looks like a key spelling.
+      {{"--sub", "--key", "--iss", "I"}, "O0:--sub V0:--key O1:--iss V1:I"},
+      {{"--sub", "--key", "--iss=I"}, "O0:--sub V0:--key O1:--iss V1:I"},
+      {{"--sub", "--key", "-sX"}, "O0:--sub V0:--key O0:-s V0:X"},
+      {{"-s=k", "x"}, "O0:-s V0:k U:x"},
+      {{"-hxk", "y"}, "O0:-h U:xk U:^y"},
+      {{"--KEY", "x"}, "U:--KEY U:^x"},
+      {{"-s", "a", "x", "y"}, "O0:-s V0:a U:x U:^y"},
+      // Only the next word read counts.
+      {{"--sub", "--key", "-s", "K"}, "O0:--sub V0:--key O0:-s V0:K"},
+      {{"-sk", "x", "K"}, "O0:-s V0:k U:{x} U:^K"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MarkedTokens(Read(c.args)), c.tokens) << Show(c.args);
+  }
 }
 
 TEST(Reader, HeadAndDirectives) {
@@ -518,6 +599,23 @@ TEST_F(ResponseFiles, WordsAreReadInPlaceByTheSameRules) {
   const ParsedCommandLine parsed = Read({"@d.rsp"});
   EXPECT_TRUE(parsed.directives.empty());
   EXPECT_EQ(Utf8(parsed.unmatched), std::vector<std::string>{"[parse]"});
+}
+
+TEST_F(ResponseFiles, TheWordAfterAKeySpellingIsTheNextWordRead) {
+  Write("key.rsp", "--key K");
+  Write("k.rsp", "K");
+  Write("empty.rsp", "");
+  struct Case {
+    std::vector<std::string> args;
+    std::string tokens;
+  };
+  const Case cases[] = {
+      {{"-s", "@key.rsp"}, "O0:-s V0:--key U:{K}"},
+      {{"--sub", "--key", "@k.rsp"}, "O0:--sub V0:--key U:{K}"},
+      {{"--sub", "--key", "@empty.rsp", "@nope.rsp", "K"}, "O0:--sub V0:--key U:{K}"},
+      {{"--kye", "@k.rsp"}, "U:--kye U:^K"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MarkedTokens(Read(c.args)), c.tokens) << Show(c.args);
 }
 
 TEST_F(ResponseFiles, LinesCommentsAndQuotes) {

@@ -146,6 +146,24 @@ TEST(Validate, MakesEveryErrorInItsOrderWithItsItem) {
   }
 }
 
+TEST(Validate, ShowsASecretValueOrArgumentAsStars) {
+  const Command command = jwtmint::testing::TokenCommand();
+  ParsedCommandLine parsed;
+  parsed.entries = {Given(kSub, u"-s", {u"a"}), Given(kKey, u"-k", {u"b"}),
+                    Given(kExpiry, u"--expiry", {u"-kSECRET"})};
+  parsed.entries[2].secret_values = {true};
+  parsed.unmatched = {u"x", u"SECRET", u"y"};
+  Mark(parsed.secret_unmatched, 1);
+  Validate(command, parsed);
+  EXPECT_EQ(Show(parsed.errors),
+            Show({{u"Cannot parse argument '***' for option '--expiry' as expected type "
+                   u"'std::int32_t'.",
+                   kValue, 2},
+                  {u"Unrecognized command or argument 'x'.", kCommand, 0},
+                  {u"Unrecognized command or argument '***'.", kCommand, 0},
+                  {u"Unrecognized command or argument 'y'.", kCommand, 0}}));
+}
+
 TEST(Validate, KeepsTheErrorsAlreadyReadFirst) {
   const Command command = jwtmint::testing::TokenCommand();
   for (const bool help : {false, true}) {
