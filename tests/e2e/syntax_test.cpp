@@ -119,8 +119,9 @@ TEST(Syntax, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
   };
   const Case cases[] = {
       {{"x:y", "-s", "a", "-k", key}, Unrecognized("x:y") + kEol},
-      {{"x:y", "[parse]", "-s", "a", "-k", key},
-       Unrecognized("x:y") + Unrecognized("[parse]") + kEol},
+      // Not a directive after it: an unmatched word, shown as "***" since the
+      // suggestions for "x:y" name "-k".
+      {{"x:y", "[parse]", "-s", "a", "-k", key}, Unrecognized("x:y") + Unrecognized("***") + kEol},
       {{"./x:y", "-s", "a", "-k", key}, ""},
       {{"/opt/x:y", "-s", "a", "-k", key}, ""},
       {{"C:x:y", "-s", "a", "-k", key}, ""},
