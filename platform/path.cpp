@@ -3,19 +3,18 @@
 namespace jwtmint::platform {
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
 bool IsDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 // "\\?\" or "\\.\", with either separator.
 bool IsDevice(TextView path) {
-  return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
-         (path[2] == u'?' || path[2] == u'.') && IsSeparator(path[3]);
+  return path.size() >= 4 && IsWindowsSeparator(path[0]) && IsWindowsSeparator(path[1]) &&
+         (path[2] == u'?' || path[2] == u'.') && IsWindowsSeparator(path[3]);
 }
 
 // A device path to a share: "\\?\UNC\".
 bool IsDeviceUnc(TextView path) {
-  return path.size() >= 8 && IsDevice(path) && path.substr(4, 3) == u"UNC" && IsSeparator(path[7]);
+  return path.size() >= 8 && IsDevice(path) && path.substr(4, 3) == u"UNC" &&
+         IsWindowsSeparator(path[7]);
 }
 
 }  // namespace
@@ -24,23 +23,24 @@ std::size_t WindowsRootLength(TextView path) {
   const std::size_t size = path.size();
   const bool device = IsDevice(path);
   const bool device_unc = device && IsDeviceUnc(path);
-  if (device_unc || (!device && size >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))) {
+  if (device_unc ||
+      (!device && size >= 2 && IsWindowsSeparator(path[0]) && IsWindowsSeparator(path[1]))) {
     // A share: past the server, its separator and the share's name.
     std::size_t i = device_unc ? 8 : 2;
     int separators = 2;
-    while (i < size && (!IsSeparator(path[i]) || --separators > 0)) ++i;
+    while (i < size && (!IsWindowsSeparator(path[i]) || --separators > 0)) ++i;
     return i;
   }
   if (device) {
     // The device's name (a drive, "pipe", ...) and the separator after it.
     std::size_t i = 4;
-    while (i < size && !IsSeparator(path[i])) ++i;
+    while (i < size && !IsWindowsSeparator(path[i])) ++i;
     if (i < size && i > 4) ++i;
     return i;
   }
-  if (size >= 1 && IsSeparator(path[0])) return 1;
+  if (size >= 1 && IsWindowsSeparator(path[0])) return 1;
   if (size >= 2 && path[1] == u':' && IsDriveLetter(path[0])) {
-    return size >= 3 && IsSeparator(path[2]) ? 3 : 2;
+    return size >= 3 && IsWindowsSeparator(path[2]) ? 3 : 2;
   }
   return 0;
 }

@@ -38,6 +38,9 @@ Text PathFromText(TextView text);
 //   u"/tmp/a\uDCFF" -> u"/tmp/a\uFFFD"
 Text ShownPath(TextView path);
 
+// The separators of Windows paths: "\" and "/".
+inline bool IsWindowsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
 // The length of a path's root by Windows rules, "\" and "/" alike:
 //   u"C:x" -> 2 ("C:"),  u"C:\\x" -> 3,  u"\\x" -> 1
 //   u"\\\\server\\share\\x" -> 14 (up to the separator after the share)

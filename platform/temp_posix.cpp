@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/environment.hpp"
-#include "platform/failure.hpp"
+#include "platform/messages.hpp"
 #include "platform/path.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/temp.hpp"
@@ -20,7 +20,7 @@ namespace {
 using posix::SystemMessage;
 
 [[noreturn]] void Refuse(const Text& path, TextView reason) {
-  throw IoFailure(u"Cannot use the folder '" + ShownPath(path) + u"': " + Text(reason));
+  throw messages::CannotUseFolder(path, reason);
 }
 
 // The path as bytes, or nothing when it cannot name a file.
@@ -57,7 +57,7 @@ void KeepToUser(const Text& path, const std::string& native) {
     error = errno;
   } else if (info.st_uid != ::geteuid()) {
     ::close(fd);
-    Refuse(path, u"it belongs to another user.");
+    Refuse(path, messages::kOtherUsersFolder);
   } else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
     error = errno;
   }
@@ -89,19 +89,15 @@ bool PathExists(const Text& path) {
 
 void CreatePrivateFolder(const Text& path) {
   std::string native;
-  if (!ToNative(path, native)) {
-    throw IoFailure(u"Cannot create the folder '" + ShownPath(path) + u"': " +
-                    SystemMessage(ENOENT));
-  }
+  if (!ToNative(path, native)) throw messages::CannotCreateFolder(path, SystemMessage(ENOENT));
   if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw IoFailure(u"Cannot create the folder '" + ShownPath(path) + u"': " +
-                    SystemMessage(errno));
+    throw messages::CannotCreateFolder(path, SystemMessage(errno));
   }
   struct stat info {};
   if (::lstat(native.c_str(), &info) != 0) Refuse(path, SystemMessage(errno));
-  if (S_ISLNK(info.st_mode)) Refuse(path, u"it is a symbolic link.");
-  if (!S_ISDIR(info.st_mode)) Refuse(path, u"it is not a folder.");
-  if (info.st_uid != ::geteuid()) Refuse(path, u"it belongs to another user.");
+  if (S_ISLNK(info.st_mode)) Refuse(path, messages::kFolderIsLink);
+  if (!S_ISDIR(info.st_mode)) Refuse(path, messages::kNotAFolder);
+  if (info.st_uid != ::geteuid()) Refuse(path, messages::kOtherUsersFolder);
   if ((info.st_mode & 077) != 0) KeepToUser(path, native);
 }
 

@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/failure.hpp"
+#include "platform/messages.hpp"
+#include "platform/path.hpp"
 #include "platform/system_windows.hpp"
 #include "platform/temp.hpp"
 
@@ -19,10 +20,8 @@ using windows::ToWide;
 using windows::UniqueHandle;
 
 [[noreturn]] void Refuse(const Text& path, TextView reason) {
-  throw IoFailure(u"Cannot use the folder '" + path + u"': " + Text(reason));
+  throw messages::CannotUseFolder(path, reason);
 }
-
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 // The path as a wide string, or nothing when it cannot name a file.
 bool ToNative(const Text& path, std::wstring& native) {
@@ -150,7 +149,7 @@ Text TemporaryFolder() {
   if (n == 0 || n > buffer.size()) return u"C:\\Windows\\Temp";
   Text folder = FromWide(buffer.data(), n);
   // Keep the separator of a root such as "C:\".
-  while (folder.size() > 3 && IsSeparator(folder.back())) folder.pop_back();
+  while (folder.size() > 3 && IsWindowsSeparator(folder.back())) folder.pop_back();
   return folder;
 }
 
@@ -161,7 +160,7 @@ Text UserTag() {
 }
 
 Text JoinPath(const Text& folder, const Text& name) {
-  if (!folder.empty() && IsSeparator(folder.back())) return folder + name;
+  if (!folder.empty() && IsWindowsSeparator(folder.back())) return folder + name;
   return folder + u"\\" + name;
 }
 
@@ -173,14 +172,13 @@ bool PathExists(const Text& path) {
 void CreatePrivateFolder(const Text& path) {
   std::wstring native;
   if (!ToNative(path, native)) {
-    throw IoFailure(u"Cannot create the folder '" + path + u"': " +
-                    SystemMessage(ERROR_PATH_NOT_FOUND));
+    throw messages::CannotCreateFolder(path, SystemMessage(ERROR_PATH_NOT_FOUND));
   }
   PrivateSecurity security;
   if (!::CreateDirectoryW(native.c_str(), security.Get())) {
     const DWORD error = ::GetLastError();
     if (error != ERROR_ALREADY_EXISTS) {
-      throw IoFailure(u"Cannot create the folder '" + path + u"': " + SystemMessage(error));
+      throw messages::CannotCreateFolder(path, SystemMessage(error));
     }
   }
   const UniqueHandle folder = OpenFolder(native);
@@ -190,11 +188,11 @@ void CreatePrivateFolder(const Text& path) {
     case FolderCheck::Ok:
       return;
     case FolderCheck::Link:
-      Refuse(path, u"it is a symbolic link.");
+      Refuse(path, messages::kFolderIsLink);
     case FolderCheck::NotFolder:
-      Refuse(path, u"it is not a folder.");
+      Refuse(path, messages::kNotAFolder);
     case FolderCheck::OtherOwner:
-      Refuse(path, u"it belongs to another user.");
+      Refuse(path, messages::kOtherUsersFolder);
     case FolderCheck::Failed:
       break;
   }
