@@ -3,16 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <memory>
 
 #include "platform/files.hpp"
 #include "platform/system_posix.hpp"
 
 namespace jwtmint::platform {
 namespace {
-
-constexpr std::size_t kBlock = 65536;
 
 FileContents FailedWith(int error) {
   FileContents result;
@@ -56,18 +52,8 @@ FileContents ReadWholeFile(const Text& path) {
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   }
-  // Off the stack, which may be small.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.get(), kBlock);
-    if (n > 0) {
-      result.bytes.append(buffer.get(), static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      return FailedWith(errno);
-    }
-  }
+  const int error = posix::ReadToEnd(fd, result.bytes);
+  if (error != 0) return FailedWith(error);
   result.status = ReadStatus::Ok;
   return result;
 }

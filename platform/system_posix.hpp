@@ -14,4 +14,8 @@ inline Text SystemMessage(int error) { return FromUtf8(std::strerror(error)); }
 // The bytes that a path text (platform/path.hpp) stands for.
 inline std::string PathBytes(TextView path) { return ToUtf8Unescaping(path); }
 
+// Appends what the descriptor gives until its end, trying an interrupted
+// read again. Returns 0 at the end, or the errno of the read that failed.
+int ReadToEnd(int fd, std::string& bytes);
+
 }  // namespace jwtmint::platform::posix

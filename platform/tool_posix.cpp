@@ -7,13 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/path.hpp"
+#include "platform/messages.hpp"
 #include "platform/system_posix.hpp"
 #include "platform/tool.hpp"
 
@@ -21,7 +19,7 @@ namespace jwtmint::platform {
 namespace {
 
 Text StartFailure(const Text& name, int error) {
-  return u"Cannot start '" + ShownPath(name) + u"': " + posix::SystemMessage(error);
+  return messages::CannotStart(name, posix::SystemMessage(error));
 }
 
 // The search path: $PATH, or the system's default when it is unset.
@@ -34,14 +32,16 @@ std::string SearchPath() {
   return path;
 }
 
-// The first executable regular file of that name in the absolute folders of
-// the search path. Empty and relative entries, which would name the working
+// The program for the name: a name with a "/" is a path; any other is the
+// first executable regular file of that name in the absolute folders of the
+// search path. Empty and relative entries, which would name the working
 // directory or folders below it, are skipped. Sets `error` to why none was
 // found.
-std::optional<std::string> FindOnPath(const std::string& name, int& error) {
+std::optional<std::string> FindProgram(const Text& name, int& error) {
   error = ENOENT;
-  if (name.empty()) return std::nullopt;
-  if (name.find('/') != std::string::npos) return name;
+  const std::string file = posix::PathBytes(name);
+  if (file.empty()) return std::nullopt;
+  if (file.find('/') != std::string::npos) return file;
   const std::string path = SearchPath();
   std::size_t begin = 0;
   for (;;) {
@@ -50,7 +50,7 @@ std::optional<std::string> FindOnPath(const std::string& name, int& error) {
         std::string_view(path).substr(begin, end == std::string::npos ? end : end - begin);
     std::string candidate(folder);
     candidate.push_back('/');
-    candidate.append(name);
+    candidate.append(file);
     struct stat info {};
     if (folder.starts_with('/') && ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
       if (::access(candidate.c_str(), X_OK) == 0) return candidate;
@@ -61,15 +61,32 @@ std::optional<std::string> FindOnPath(const std::string& name, int& error) {
   }
 }
 
-// A descriptor above the standard three, so that the child's redirections
-// cannot overwrite it.
-int AboveStandard(int fd) {
-  if (fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(fd);
-  return moved;
-}
+// SIGCHLD at its default while the tool runs: ignored, as a parent may have
+// left it, the system would reap the tool itself and its status be lost.
+class DefaultChildSignal {
+ public:
+  DefaultChildSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    if (sigemptyset(&action.sa_mask) != 0 || ::sigaction(SIGCHLD, &action, &previous_) != 0) {
+      error_ = errno;
+    }
+  }
+  ~DefaultChildSignal() {
+    if (error_ == 0) ::sigaction(SIGCHLD, &previous_, nullptr);
+  }
+  DefaultChildSignal(const DefaultChildSignal&) = delete;
+  DefaultChildSignal& operator=(const DefaultChildSignal&) = delete;
 
+  // 0, or the error that kept the default from being set.
+  int Error() const { return error_; }
+
+ private:
+  struct sigaction previous_ {};
+  int error_ = 0;
+};
+
+// The redirections and signal settings the tool starts with.
 class SpawnSetup {
  public:
   SpawnSetup() = default;
@@ -118,55 +135,37 @@ class SpawnSetup {
   bool has_attributes_ = false;
 };
 
-// SIGCHLD at its default while the tool runs: ignored, as a parent may have
-// left it, the system would reap the tool itself and its status be lost.
-class DefaultChildSignal {
- public:
-  DefaultChildSignal() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    if (sigemptyset(&action.sa_mask) != 0 || ::sigaction(SIGCHLD, &action, &previous_) != 0) {
-      error_ = errno;
-    }
-  }
-  ~DefaultChildSignal() {
-    if (error_ == 0) ::sigaction(SIGCHLD, &previous_, nullptr);
-  }
-  DefaultChildSignal(const DefaultChildSignal&) = delete;
-  DefaultChildSignal& operator=(const DefaultChildSignal&) = delete;
+// A descriptor above the standard three, so that the child's redirections
+// cannot overwrite it.
+int AboveStandard(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
+}
 
-  // 0, or the error that kept the default from being set.
-  int Error() const { return error_; }
-
- private:
-  struct sigaction previous_ {};
-  int error_ = 0;
+// A started tool: its process, and the reading end of the pipe that its
+// output and errors go to.
+struct Child {
+  pid_t pid = -1;
+  int output = -1;
 };
 
-}  // namespace
-
-ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
-  ToolRun run;
-  int error = 0;
-  const std::optional<std::string> program = FindOnPath(posix::PathBytes(name), error);
-  if (!program) {
-    run.failure = StartFailure(name, error);
-    return run;
-  }
-
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
-    run.failure = StartFailure(name, errno);
-    return run;
-  }
-  const int reader = AboveStandard(pipe_fds[0]);
-  const int writer = AboveStandard(pipe_fds[1]);
+// Starts the program with the name as its element 0 and the arguments after
+// it (each as the bytes its path text stands for), redirected as SpawnSetup
+// says. Returns 0, or the error of the step that failed, with nothing left
+// open.
+int Spawn(const std::string& program, const Text& name, const std::vector<Text>& arguments,
+          Child& child) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
+  const int reader = AboveStandard(ends[0]);
+  const int writer = AboveStandard(ends[1]);
   if (reader < 0 || writer < 0) {
-    error = errno;
+    const int error = errno;
     if (reader >= 0) ::close(reader);
     if (writer >= 0) ::close(writer);
-    run.failure = StartFailure(name, error);
-    return run;
+    return error;
   }
 
   std::vector<std::string> strings;
@@ -176,51 +175,65 @@ ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  const DefaultChildSignal child_signal;
   pid_t pid = -1;
+  int error = 0;
   {
     SpawnSetup setup;
-    error = child_signal.Error();
-    if (error == 0) error = setup.Prepare(writer);
+    error = setup.Prepare(writer);
     if (error == 0) {
-      error = ::posix_spawn(&pid, program->c_str(), setup.Actions(), setup.Attributes(),
-                            argv.data(), environ);
+      error = ::posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attributes(), argv.data(),
+                            environ);
     }
   }
-  ::close(writer);
+  ::close(writer);  // only the tool writes now: its end is the end of file
   if (error != 0) {
     ::close(reader);
-    run.failure = StartFailure(name, error);
-    return run;
+    return error;
   }
+  child = {pid, reader};
+  return 0;
+}
 
-  // Off the stack, which may be small.
-  constexpr std::size_t kBlock = 16384;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
-  for (;;) {
-    const ssize_t n = ::read(reader, buffer.get(), kBlock);
-    if (n > 0) {
-      run.output.append(buffer.get(), static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  ::close(reader);
+// Reads the tool's output to its end, then waits for the tool to end.
+void Collect(const Child& child, ToolRun& run) {
+  posix::ReadToEnd(child.output, run.output);  // a failed read ends it like the end of file
+  ::close(child.output);
 
   run.started = true;
   run.exit_code = -1;
   int status = 0;
   pid_t waited = -1;
   do {
-    waited = ::waitpid(pid, &status, 0);
+    waited = ::waitpid(child.pid, &status, 0);
   } while (waited < 0 && errno == EINTR);
-  if (waited < 0) {
-    return run;
-  } else if (WIFEXITED(status)) {
+  if (waited < 0) return;
+  if (WIFEXITED(status)) {
     run.exit_code = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     run.exit_code = 128 + WTERMSIG(status);
   }
+}
+
+}  // namespace
+
+ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
+  ToolRun run;
+  int error = 0;
+  const std::optional<std::string> program = FindProgram(name, error);
+  if (!program) {
+    run.failure = StartFailure(name, error);
+    return run;
+  }
+  // Until the tool's end has been seen.
+  const DefaultChildSignal child_signal;
+  Child child;
+  error = child_signal.Error();
+  if (error == 0) error = Spawn(*program, name, arguments, child);
+  if (error != 0) {
+    run.failure = StartFailure(name, error);
+    return run;
+  }
+  Collect(child, run);
   return run;
 }
 
