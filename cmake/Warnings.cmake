@@ -1,9 +1,9 @@
 # Compiler flags shared by every target of the project; not exported.
 add_library(jwtmint_flags INTERFACE)
 target_compile_options(jwtmint_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
-  -Wimplicit-fallthrough)
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnull-dereference
+  -Wimplicit-fallthrough
+  "$<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor;-Wold-style-cast;-Woverloaded-virtual>")
 if(JWTMINT_WERROR)
   target_compile_options(jwtmint_flags INTERFACE -Werror)
 endif()

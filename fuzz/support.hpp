@@ -32,9 +32,7 @@ using jwtmint::TextView;
 // Records the command line of a program started as "jwtmint", once.
 inline void Start() {
   static const bool started = [] {
-    static char name[] = "jwtmint";
-    static char* argv[] = {name, nullptr};
-    jwtmint::platform::StartProcess(1, argv);
+    jwtmint::platform::RecordCommandLine({u"jwtmint"});
     return true;
   }();
   static_cast<void>(started);

@@ -8,12 +8,12 @@
 
 namespace jwtmint::platform {
 
-// Records the process's command line as the start-up delivered it; called
-// once by the entry before anything else. Also sets up what every run needs
-// (a write to a pipe whose reader has gone, or one past the file-size
-// limit, must not end the process). With
-// no arguments handed over (argc 0), as on Windows, the command line is read
-// from the system and split by its standard rules.
+// Records the process's command line; called once by the entry before
+// anything else. Also sets up what every run needs (a write to a pipe whose
+// reader has gone, or one past the file-size limit, must not end the
+// process). On POSIX the command line is the arguments handed over; on
+// Windows it is always read from the system and split by its standard
+// rules, and argc and argv are not used.
 void StartProcess(int argc, char** argv);
 
 // Keeps the elements as the command-line record (element 0 first), each as

@@ -13,16 +13,10 @@ constexpr std::int64_t kFileTimeEpochTicks = 504'911'232'000'000'000;
 
 }  // namespace
 
-// The entry is handed no arguments (see entry_windows.cpp): the system's
-// command line is split by the system's standard rules, element 0 as it
-// was written. Arguments that are handed over are taken as UTF-8.
-void StartProcess(int argc, char** argv) {
+// The command line is the system's, split by the system's standard rules,
+// element 0 as it was written; what the start-up hands over is not used.
+void StartProcess(int, char**) {
   std::vector<Text> record;
-  if (argc > 0 && argv != nullptr) {
-    for (int i = 0; i < argc; ++i) record.push_back(FromUtf8(argv[i] != nullptr ? argv[i] : ""));
-    RecordCommandLine(std::move(record));
-    return;
-  }
   int count = 0;
   wchar_t** elements = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (elements != nullptr) {

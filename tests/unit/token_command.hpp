@@ -10,11 +10,7 @@
 namespace jwtmint::testing {
 
 inline cli::Command TokenCommand() {
-  if (IsBlank(platform::CommandLineElement0())) {
-    static char arg0[] = "/usr/bin/jwtmint";
-    static char* argv[] = {arg0, nullptr};
-    platform::StartProcess(1, argv);
-  }
+  if (IsBlank(platform::CommandLineElement0())) platform::RecordCommandLine({u"/usr/bin/jwtmint"});
   const cli::Command source = app::MakeTokenCommand();
   cli::Command command(u"jwtmint", source.Description());
   for (const auto& option : source.Options()) command.Add(option);
