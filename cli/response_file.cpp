@@ -12,8 +12,6 @@
 namespace jwtmint::cli {
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 unsigned Byte(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
@@ -35,14 +33,14 @@ Text DecodeUtf16(std::string_view bytes, bool big_endian, bool& replaced) {
       *o++ = static_cast<char16_t>(u);
       *o++ = static_cast<char16_t>(unit(++k));
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      *o++ = kReplacement;
+      *o++ = kReplacementCharacter;
       replaced = true;
     } else {
       *o++ = static_cast<char16_t>(u);
     }
   }
   if (bytes.size() % 2 != 0) {  // half a unit at the end
-    *o++ = kReplacement;
+    *o++ = kReplacementCharacter;
     replaced = true;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
@@ -62,14 +60,14 @@ Text DecodeUtf32(std::string_view bytes, bool big_endian, bool& replaced) {
       cp = (cp << 8) | Byte(bytes, at);
     }
     if (cp > 0x10FFFF || IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
-      out.push_back(kReplacement);
+      out.push_back(kReplacementCharacter);
       replaced = true;
     } else {
       AppendCodePoint(out, cp);
     }
   }
   if (i < bytes.size()) {  // part of a unit at the end
-    out.push_back(kReplacement);
+    out.push_back(kReplacementCharacter);
     replaced = true;
   }
   return out;

@@ -5,6 +5,7 @@
 // rest into subject, issuer and audience.
 #include <optional>
 
+#include "platform/ticks.hpp"
 #include "support.hpp"
 #include "token/signing.hpp"
 #include "token/token.hpp"
@@ -139,7 +140,7 @@ class Reader {
         if ((t & 0xC0) != 0x80) return std::nullopt;
         v = (v << 6) | (t & 0x3F);
       }
-      if (v < 0x80 || (more == 2 && v < 0x800) || (v >= 0xD800 && v <= 0xDFFF)) {
+      if (v < 0x80 || (more == 2 && v < 0x800) || jwtmint::IsSurrogate(v)) {
         return std::nullopt;
       }
       units.push_back({static_cast<char16_t>(v), false});
@@ -151,23 +152,25 @@ class Reader {
   std::size_t i_ = 0;
 };
 
-bool High(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool Low(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using jwtmint::IsHighSurrogate;
+using jwtmint::IsLowSurrogate;
+using jwtmint::kReplacementCharacter;
 
 // The string as written must stand for the text exactly.
 void CheckString(const std::vector<Unit>& units, TextView text) {
   FUZZ_CHECK(units.size() == text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    const bool paired = (High(c) && i + 1 < text.size() && Low(text[i + 1])) ||
-                        (Low(c) && i > 0 && High(text[i - 1]));
-    if ((High(c) || Low(c)) && !paired) {
-      FUZZ_CHECK(units[i].c == 0xFFFD && units[i].escaped);
+    const bool paired =
+        (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ||
+        (IsLowSurrogate(c) && i > 0 && IsHighSurrogate(text[i - 1]));
+    if (jwtmint::IsSurrogate(c) && !paired) {
+      FUZZ_CHECK(units[i].c == kReplacementCharacter && units[i].escaped);
       continue;
     }
     FUZZ_CHECK(units[i].c == c);
     if (MustEscape(c)) FUZZ_CHECK(units[i].escaped);
-    if (MustNotEscape(c) || c == 0xFFFD) FUZZ_CHECK(!units[i].escaped);
+    if (MustNotEscape(c) || c == kReplacementCharacter) FUZZ_CHECK(!units[i].escaped);
   }
 }
 
@@ -183,7 +186,6 @@ void CheckIntegerMember(Reader& reader, std::string_view name, long long value) 
   FUZZ_CHECK(reader.Integer() == value);
 }
 
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 constexpr long long kNowSeconds = 1'735'689'600;  // 2025-01-01T00:00:00Z
 
 }  // namespace
@@ -203,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text iss = jwtmint::FromUtf8(rest.substr(sub_size, iss_size));
   const Text aud = jwtmint::FromUtf8(rest.substr(sub_size + iss_size));
 
-  const Instant now{kUnixEpochTicks + kNowSeconds * 10'000'000 + 1'234'567};
+  const Instant now{jwtmint::platform::kUnixEpochTicks +
+                    kNowSeconds * jwtmint::platform::kTicksPerSecond + 1'234'567};
   const Instant expiry{now.ticks + 5 * kTicksPerMinute};
   const std::string token = MakeToken(iss, aud, Claim{u"sub", sub}, now, expiry, now, credentials);
 

@@ -6,13 +6,9 @@
 #include <string>
 
 #include "platform/process.hpp"
+#include "platform/ticks.hpp"
 
 namespace jwtmint::platform {
-namespace {
-
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-
-}  // namespace
 
 void StartProcess(int argc, char** argv) {
   // A write to a pipe whose reader has gone, or past the file-size limit,
@@ -45,7 +41,7 @@ Text ProgramFilePath() {
 std::int64_t UtcNowTicks() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return kUnixEpochTicks + static_cast<std::int64_t>(now.tv_sec) * 10'000'000 +
+  return kUnixEpochTicks + static_cast<std::int64_t>(now.tv_sec) * kTicksPerSecond +
          static_cast<std::int64_t>(now.tv_nsec) / 100;
 }
 

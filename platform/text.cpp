@@ -8,8 +8,6 @@
 namespace jwtmint {
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
@@ -55,7 +53,7 @@ bool DecodeUtf8(std::string_view bytes, Text& out) {
         *o++ = static_cast<char16_t>(kByteEscape + in[i + k]);
       }
     } else {
-      *o++ = kReplacement;
+      *o++ = kReplacementCharacter;
     }
     invalid = true;
     i += length;
@@ -176,8 +174,8 @@ std::string EncodeUtf8(TextView text) {
     } else if (kUnescape && IsByteEscape(text[i])) {
       put(cp - kByteEscape);
       continue;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = kReplacement;
+    } else if (IsSurrogate(cp)) {
+      cp = kReplacementCharacter;
     }
     if (cp < 0x800) {
       put(0xC0 | (cp >> 6));

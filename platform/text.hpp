@@ -59,6 +59,10 @@ bool IsBlank(TextView text);
 // UTF-16 surrogate units (also usable for code points).
 inline bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// U+FFFD, which stands for what cannot be decoded or encoded.
+inline constexpr char16_t kReplacementCharacter = 0xFFFD;
 
 // Appends a code point (at most U+10FFFF) as one or two UTF-16 units.
 void AppendCodePoint(Text& out, char32_t code_point);

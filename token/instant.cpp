@@ -1,13 +1,14 @@
 #include "token/instant.hpp"
 
+#include "platform/ticks.hpp"
 #include "token/messages.hpp"
 
 namespace jwtmint::token {
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
+using platform::kTicksPerSecond;
 constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01T00:00:00Z
+using platform::kUnixEpochTicks;
 
 struct CivilDate {
   std::int64_t year;

@@ -41,9 +41,6 @@ void AppendUtf8(std::string& out, char16_t c) {
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 // Printable ASCII but the quotation mark and the backslash.
@@ -98,7 +95,7 @@ void AppendEscapedJsonString(std::string& out, TextView text) {
       AppendEscape(out, c);
       AppendEscape(out, text[++i]);
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      AppendEscape(out, 0xFFFD);
+      AppendEscape(out, kReplacementCharacter);
     } else if (c == 0xFEFF || InEscapedRange(c)) {
       AppendEscape(out, c);
     } else {

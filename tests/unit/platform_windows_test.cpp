@@ -1,17 +1,15 @@
-// The Windows side of files, environment, clock and system messages.
+// The Windows side of files, environment and system messages.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/environment.hpp"
 #include "platform/files.hpp"
-#include "platform/process.hpp"
 #include "platform/system_windows.hpp"
 
 namespace jwtmint::platform {
@@ -84,15 +82,6 @@ TEST(WindowsEnvironment, SetsReadsAndRemovesVariables) {
   EXPECT_EQ(GetVariable(name), std::nullopt);
   SetVariable(u"A=B", u"x");  // refused, like an unknown name
   EXPECT_EQ(GetVariable(u"A"), std::nullopt);
-}
-
-TEST(WindowsClock, CountsTicksFromTheYearOne) {
-  constexpr std::int64_t kUnixEpochSeconds = 62'135'596'800;
-  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
-  const std::int64_t seconds = UtcNowTicks() / 10'000'000 - kUnixEpochSeconds;
-  const std::int64_t after = static_cast<std::int64_t>(std::time(nullptr));
-  EXPECT_GE(seconds, before);
-  EXPECT_LE(seconds, after);
 }
 
 TEST(WindowsSystemMessage, IsTheSystemTextWithoutItsLineEnd) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ticks.hpp"
 #include "tests/unit/token_support.hpp"
 #include "token/instant.hpp"
 
@@ -8,8 +9,8 @@ namespace {
 
 using testing::FailureOf;
 
-constexpr std::int64_t kUnixEpoch = 621'355'968'000'000'000;  // 1970-01-01T00:00:00Z
-constexpr std::int64_t k2025 = 638'712'864'000'000'000;       // 2025-01-01T00:00:00Z
+constexpr std::int64_t kUnixEpoch = platform::kUnixEpochTicks;  // 1970-01-01T00:00:00Z
+constexpr std::int64_t k2025 = 638'712'864'000'000'000;         // 2025-01-01T00:00:00Z
 constexpr char kUnrepresentable[] =
     "jwtmint::ArgumentFailure: The added or subtracted value results in an un-representable "
     "Instant. (Parameter 'value')";
