@@ -10,11 +10,17 @@
 
 namespace jwtmint::platform::posix {
 
-// The system calls a write goes through; tests put their own in.
-struct WriteCalls {
-  ssize_t (*writev)(int fd, const iovec* pieces, int count) = ::writev;
-  int (*poll)(pollfd* fds, nfds_t count, int timeout) = ::poll;
+// The system calls a write goes through; tests put their own in. Each
+// answers as the system call does: -1 with errno set when it fails.
+class WriteCalls {
+ public:
+  virtual ~WriteCalls() = default;
+  virtual ssize_t Writev(int fd, const iovec* pieces, int count) = 0;
+  virtual int Poll(pollfd* fds, nfds_t count, int timeout) = 0;
 };
+
+// The calls as the system makes them.
+WriteCalls& SystemWriteCalls();
 
 // Writes the two pieces whole and in order, with as few calls as the system
 // allows. A descriptor that is non-blocking and full is waited for until it
@@ -22,6 +28,6 @@ struct WriteCalls {
 // the call that failed; a write that takes nothing counts as failed with
 // EIO, so that it cannot loop for ever.
 int WriteAll(int fd, std::string_view first, std::string_view second = {},
-             const WriteCalls& calls = {});
+             WriteCalls& calls = SystemWriteCalls());
 
 }  // namespace jwtmint::platform::posix

@@ -20,35 +20,38 @@ struct Step {
   int error = 0;
 };
 
-std::vector<Step> script;
-std::size_t calls = 0;
-int polls = 0;
-std::string written;
+class FakeCalls final : public WriteCalls {
+ public:
+  std::vector<Step> script;
+  std::size_t calls = 0;
+  int polls = 0;
+  std::string written;
 
-ssize_t FakeWritev(int, const iovec* pieces, int count) {
-  if (calls++ >= script.size()) {  // a call the script does not expect
-    errno = ENOTRECOVERABLE;
-    return -1;
+  ssize_t Writev(int, const iovec* pieces, int count) override {
+    if (calls++ >= script.size()) {  // a call the script does not expect
+      errno = ENOTRECOVERABLE;
+      return -1;
+    }
+    const Step step = script[calls - 1];
+    if (step.error != 0) {
+      errno = step.error;
+      return -1;
+    }
+    std::size_t left = step.take;
+    for (int i = 0; i < count && left > 0; ++i) {
+      const std::size_t n = std::min(left, pieces[i].iov_len);
+      written.append(static_cast<const char*>(pieces[i].iov_base), n);
+      left -= n;
+    }
+    return static_cast<ssize_t>(step.take - left);
   }
-  const Step step = script[calls - 1];
-  if (step.error != 0) {
-    errno = step.error;
-    return -1;
-  }
-  std::size_t left = step.take;
-  for (int i = 0; i < count && left > 0; ++i) {
-    const std::size_t n = std::min(left, pieces[i].iov_len);
-    written.append(static_cast<const char*>(pieces[i].iov_base), n);
-    left -= n;
-  }
-  return static_cast<ssize_t>(step.take - left);
-}
 
-int FakePoll(pollfd* fds, nfds_t, int) {
-  ++polls;
-  fds[0].revents = POLLOUT;
-  return 1;
-}
+  int Poll(pollfd* fds, nfds_t, int) override {
+    ++polls;
+    fds[0].revents = POLLOUT;
+    return 1;
+  }
+};
 
 TEST(WriteAll, EndsOnlyWhenAllIsWrittenOrAWriteFails) {
   struct Case {
@@ -69,16 +72,13 @@ TEST(WriteAll, EndsOnlyWhenAllIsWrittenOrAWriteFails) {
       {"nothing taken after a part", {{5}, {0}}, EIO, "eyJhb", 0},
       {"another failure", {{0, ENOSPC}}, ENOSPC, "", 0},
   };
-  const WriteCalls fake{FakeWritev, FakePoll};
   for (const auto& c : cases) {
-    script = c.steps;
-    calls = 0;
-    polls = 0;
-    written.clear();
+    FakeCalls fake;
+    fake.script = c.steps;
     EXPECT_EQ(WriteAll(1, "eyJhbGciOi.x.y", "\n", fake), c.result) << c.name;
-    EXPECT_EQ(written, c.written) << c.name;
-    EXPECT_EQ(polls, c.polls) << c.name;
-    EXPECT_EQ(calls, c.steps.size()) << c.name;
+    EXPECT_EQ(fake.written, c.written) << c.name;
+    EXPECT_EQ(fake.polls, c.polls) << c.name;
+    EXPECT_EQ(fake.calls, c.steps.size()) << c.name;
   }
 }
 
