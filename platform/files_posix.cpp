@@ -34,8 +34,8 @@ class Descriptor {
 }  // namespace
 
 FileContents ReadWholeFile(const Text& path) {
-  const std::string name = posix::PathBytes(path);
-  if (name.empty() || name.find('\0') != std::string::npos) return FailedWith(ENOENT);
+  std::string name;
+  if (!posix::ToNative(path, name)) return FailedWith(ENOENT);
   int fd = -1;
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);

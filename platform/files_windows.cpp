@@ -22,8 +22,8 @@ FileContents FailedWith(DWORD error) {
 }  // namespace
 
 FileContents ReadWholeFile(const Text& path) {
-  if (path.empty() || path.find(u'\0') != Text::npos) return FailedWith(ERROR_FILE_NOT_FOUND);
-  const std::wstring name = windows::ToWide(path);
+  std::wstring name;
+  if (!windows::ToNative(path, name)) return FailedWith(ERROR_FILE_NOT_FOUND);
   windows::UniqueHandle file(::CreateFileW(name.c_str(), GENERIC_READ,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

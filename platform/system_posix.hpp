@@ -14,6 +14,13 @@ inline Text SystemMessage(int error) { return FromUtf8(std::strerror(error)); }
 // The bytes that a path text (platform/path.hpp) stands for.
 inline std::string PathBytes(TextView path) { return ToUtf8Unescaping(path); }
 
+// Sets `native` to the path text's bytes; false when they cannot name a
+// file (empty, or holding a NUL).
+inline bool ToNative(TextView path, std::string& native) {
+  native = PathBytes(path);
+  return !native.empty() && native.find('\0') == std::string::npos;
+}
+
 // Appends what the descriptor gives until its end, trying an interrupted
 // read again. Returns 0 at the end, or the errno of the read that failed.
 int ReadToEnd(int fd, std::string& bytes);

@@ -4,6 +4,11 @@ namespace jwtmint::platform::windows {
 
 std::wstring ToWide(TextView text) { return std::wstring(text.begin(), text.end()); }
 
+bool ToNative(TextView path, std::wstring& native) {
+  native = ToWide(path);
+  return !native.empty() && native.find(L'\0') == std::wstring::npos;
+}
+
 Text FromWide(const wchar_t* chars, std::size_t count) {
   Text text;
   text.reserve(count);

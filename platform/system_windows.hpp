@@ -12,6 +12,10 @@ namespace jwtmint::platform::windows {
 // The text as a wide string, for the system's W functions.
 std::wstring ToWide(TextView text);
 
+// Sets `native` to the path text as a wide string; false when it cannot
+// name a file (empty, or holding a NUL).
+bool ToNative(TextView path, std::wstring& native);
+
 // A wide string from the system as text.
 Text FromWide(const wchar_t* chars, std::size_t count);
 Text FromWide(const std::wstring& chars);

@@ -18,15 +18,10 @@ namespace jwtmint::platform {
 namespace {
 
 using posix::SystemMessage;
+using posix::ToNative;
 
 [[noreturn]] void Refuse(const Text& path, TextView reason) {
   throw messages::CannotUseFolder(path, reason);
-}
-
-// The path as bytes, or nothing when it cannot name a file.
-bool ToNative(const Text& path, std::string& native) {
-  native = posix::PathBytes(path);
-  return !native.empty() && native.find('\0') == std::string::npos;
 }
 
 // $XDG_RUNTIME_DIR when it may stand in for an unset TMPDIR: an absolute

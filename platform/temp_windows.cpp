@@ -16,17 +16,12 @@ namespace {
 
 using windows::FromWide;
 using windows::SystemMessage;
+using windows::ToNative;
 using windows::ToWide;
 using windows::UniqueHandle;
 
 [[noreturn]] void Refuse(const Text& path, TextView reason) {
   throw messages::CannotUseFolder(path, reason);
-}
-
-// The path as a wide string, or nothing when it cannot name a file.
-bool ToNative(const Text& path, std::wstring& native) {
-  native = ToWide(path);
-  return !native.empty() && native.find(L'\0') == std::wstring::npos;
 }
 
 struct LocalFreer {

@@ -10,9 +10,18 @@ namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-}  // namespace
-
-namespace {
+// Writes the code point (at most U+10FFFF) at `o` as one or two UTF-16
+// units; returns the end of what it wrote.
+char16_t* PutCodePoint(char16_t* o, char32_t code_point) {
+  if (code_point < 0x10000) {
+    *o++ = static_cast<char16_t>(code_point);
+    return o;
+  }
+  code_point -= 0x10000;
+  *o++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+  *o++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+  return o;
+}
 
 // What the decoder makes of bytes that are not valid UTF-8.
 enum class Utf8Rule {
@@ -99,13 +108,7 @@ bool DecodeUtf8(std::string_view bytes, Text& out) {
       reject(j);
       continue;
     }
-    if (cp < 0x10000) {
-      *o++ = static_cast<char16_t>(cp);
-    } else {
-      cp -= 0x10000;
-      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
+    o = PutCodePoint(o, cp);
     i += len;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
@@ -201,13 +204,8 @@ std::string ToUtf8(TextView text) { return EncodeUtf8<false>(text); }
 std::string ToUtf8Unescaping(TextView text) { return EncodeUtf8<true>(text); }
 
 void AppendCodePoint(Text& out, char32_t code_point) {
-  if (code_point < 0x10000) {
-    out.push_back(static_cast<char16_t>(code_point));
-    return;
-  }
-  code_point -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (code_point >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
+  char16_t units[2];
+  out.append(units, PutCodePoint(units, code_point));
 }
 
 int CompareIgnoringAsciiCase(TextView a, TextView b) {
