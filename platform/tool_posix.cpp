@@ -224,7 +224,7 @@ ToolRun RunTool(const Text& name, const std::vector<Text>& arguments) {
     run.failure = StartFailure(name, error);
     return run;
   }
-  // Until the tool's end has been seen.
+  // From before the spawn until the tool's end has been seen.
   const DefaultChildSignal child_signal;
   Child child;
   error = child_signal.Error();
