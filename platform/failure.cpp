@@ -21,7 +21,7 @@ Failure::Failure(TextView text, const std::optional<Text>& parameter)
     : message_(ComposeMessage(text, parameter)), what_(ToUtf8(message_)) {}
 
 ArgumentFailure::ArgumentFailure(Text text, std::optional<Text> parameter)
-    : Failure(text, parameter), parameter_(std::move(parameter)) {}
+    : Failure(text, parameter) {}
 
 Text DescribeFailure(const std::exception& failure) {
   if (const auto* own = dynamic_cast<const Failure*>(&failure)) {

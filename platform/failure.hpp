@@ -42,10 +42,6 @@ class ArgumentFailure : public Failure {
  public:
   ArgumentFailure(Text text, std::optional<Text> parameter);
   std::string_view Kind() const noexcept override { return "jwtmint::ArgumentFailure"; }
-  const std::optional<Text>& Parameter() const noexcept { return parameter_; }
-
- private:
-  std::optional<Text> parameter_;
 };
 
 // An input or output operation failed; the text is the system's message.

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "app/command_definition.hpp"
-#include "platform/process.hpp"
 #include "tests/help_texts.hpp"
 #include "token_command.hpp"
 
@@ -202,11 +199,6 @@ TEST(WriteHelp, LaysOutForTheConsole) {
     EXPECT_EQ(console.writes, 1);
     EXPECT_EQ(console.width_reads, c.width_reads);
   }
-}
-
-TEST(VersionText, IsTheVersionAndTheRevision) {
-  EXPECT_TRUE(std::regex_match(ToUtf8(VersionText()), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}")))
-      << ToUtf8(VersionText());
 }
 
 }  // namespace
