@@ -77,13 +77,6 @@ std::optional<std::size_t> Command::FindAlias(TextView alias) const {
   return std::nullopt;
 }
 
-std::optional<std::size_t> Command::FindRole(OptionRole role) const {
-  for (std::size_t i = 0; i < options_.size(); ++i) {
-    if (options_[i].Role() == role) return i;
-  }
-  return std::nullopt;
-}
-
 void AddDefaultOptions(Command& command) {
   command.Add(
       Option(u"--version", u"Show version information", ValueKind::None, OptionRole::Version));

@@ -175,8 +175,6 @@ class Command {
 
   // Index of the option with this exact alias.
   std::optional<std::size_t> FindAlias(TextView alias) const;
-  // Index of the option with this role (help or version).
-  std::optional<std::size_t> FindRole(OptionRole role) const;
 
  private:
   Text name_;

@@ -18,12 +18,10 @@ namespace {
 using platform::Stream;
 
 bool VersionHasError(const Command& command, const ParsedCommandLine& parsed) {
-  const auto version = command.FindRole(OptionRole::Version);
   for (const auto& error : parsed.errors) {
-    if (error.item == ErrorItem::Entry && version &&
-        parsed.entries[error.entry].option == *version) {
-      return true;
-    }
+    if (error.item != ErrorItem::Entry) continue;
+    const Option& option = command.Options()[parsed.entries[error.entry].option];
+    if (option.Role() == OptionRole::Version) return true;
   }
   return false;
 }

@@ -118,7 +118,7 @@ Text TypoSuggestions(const ParsedCommandLine& parsed) {
   const SuggestionList& list = parsed.suggestions;
   Text out;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < list.ends.size() && i < parsed.unmatched.size(); ++i) {
+  for (std::size_t i = 0; i < list.ends.size(); ++i) {
     const std::size_t end = list.ends[i];
     if (start == end) continue;
     out += messages::NotMatched(Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i)));

@@ -30,7 +30,8 @@ std::optional<ParseError> EntryError(const Command& command, const ParsedCommand
   if (option.Role() == OptionRole::Version && AnotherOptionGiven(parsed, entry.option)) {
     return ParseError{messages::VersionCombined(entry.spelling), ErrorItem::Entry, index};
   }
-  if (option.Kind() == ValueKind::Int32 && entry.values.size() == 1 &&
+  // Here an option that takes a value has exactly one.
+  if (option.Kind() == ValueKind::Int32 &&
       ParseInt32(entry.values.front()).status != Int32Status::Ok) {
     const bool secret = option.IsSecret() || entry.IsSecretValue(0);
     return ParseError{
