@@ -1,48 +1,48 @@
 #include "app/command_definition.hpp"
 
-#include <optional>
-#include <variant>
+#include <cstdint>
+#include <utility>
 
 #include "app/create_token.hpp"
 
 namespace jwtmint::app {
 
-using cli::Option;
-using cli::ValueKind;
+using cli::ValueOption;
 
-cli::Command MakeTokenCommand() {
-  Option sub(u"--sub",
-             u"The subject of the generated JWT (your Kelvane client ID or your email, ...).",
-             ValueKind::Text);
-  sub.SetRequired(true);
-  sub.AddAlias(u"-s");
-  Option key(u"--key", u"A base64 encoded signing key. Should have a length of at least 64 bytes.",
-             ValueKind::Text);
-  key.SetRequired(true);
-  key.AddAlias(u"-k");
-  key.SetSecret(true);
+cli::Command MakeTokenCommand(TextView element0, platform::Clock clock) {
+  ValueOption<Text> sub_option(
+      u"--sub", u"The subject of the generated JWT (your Kelvane client ID or your email, ...).");
+  sub_option.SetRequired(true);
+  sub_option.AddAlias(u"-s");
+  ValueOption<Text> key_option(
+      u"--key", u"A base64 encoded signing key. Should have a length of at least 64 bytes.");
+  key_option.SetRequired(true);
+  key_option.AddAlias(u"-k");
+  key_option.SetSecret(true);
 
-  Option expiry(u"--expiry", u"The expiration time of the generated token in minutes.",
-                ValueKind::Int32);
-  expiry.SetDefault(std::int32_t{5});
-  Option iss(u"--iss", u"The issuer of the generated JWT. Defaults to the subject.",
-             ValueKind::Text);
-  Option aud(u"--aud", u"The audience for the generated token.", ValueKind::Text);
-  aud.SetDefault(Text(u"Kelvane"));
-  Option alg(u"--alg",
-             u"The cryptographic algorithm used for the JWS, see "
-             u"https://www.rfc-editor.org/rfc/rfc7518#section-3",
-             ValueKind::Text);
-  alg.SetDefault(Text(u"HS512"));
+  ValueOption<std::int32_t> expiry_option(
+      u"--expiry", u"The expiration time of the generated token in minutes.");
+  expiry_option.SetDefault(5);
+  ValueOption<Text> iss_option(u"--iss",
+                               u"The issuer of the generated JWT. Defaults to the subject.");
+  ValueOption<Text> aud_option(u"--aud", u"The audience for the generated token.");
+  aud_option.SetDefault(u"Kelvane");
+  ValueOption<Text> alg_option(u"--alg",
+                               u"The cryptographic algorithm used for the JWS, see "
+                               u"https://www.rfc-editor.org/rfc/rfc7518#section-3");
+  alg_option.SetDefault(u"HS512");
 
-  cli::Command root(u"Tarqen JWT generator mainly for use with Kelvane 3.");
-  for (Option* option : {&sub, &key, &expiry, &iss, &aud, &alg}) root.Add(std::move(*option));
-  root.SetHandler({0, 1, 2, 3, 4, 5}, [](const cli::BoundValues& values) {
-    const auto text = [&](std::size_t i) -> const Text& { return std::get<Text>(*values[i]); };
-    const std::optional<Text> issuer =
-        values[3] ? std::optional<Text>(text(3)) : std::optional<Text>();
-    return CreateAndPrintToken(text(0), text(1), std::get<std::int32_t>(*values[2]), issuer,
-                               text(4), text(5));
+  cli::Command root(cli::CommandNameFromPath(element0),
+                    u"Tarqen JWT generator mainly for use with Kelvane 3.");
+  const auto sub = root.Add(std::move(sub_option));
+  const auto key = root.Add(std::move(key_option));
+  const auto expiry = root.Add(std::move(expiry_option));
+  const auto iss = root.Add(std::move(iss_option));
+  const auto aud = root.Add(std::move(aud_option));
+  const auto alg = root.Add(std::move(alg_option));
+  root.SetHandler([=, clock = std::move(clock)](const cli::Values& v, platform::Console& console) {
+    return CreateAndPrintToken(v.Get(sub), v.Get(key), v.Get(expiry), v.Find(iss), v.Get(aud),
+                               v.Get(alg), console, clock);
   });
   return root;
 }

@@ -2,9 +2,8 @@
 
 #include <variant>
 
-#include "platform/failure.hpp"
+#include "cli/messages.hpp"
 #include "platform/path.hpp"
-#include "platform/process.hpp"
 
 namespace jwtmint::cli {
 
@@ -15,13 +14,9 @@ Text OptionName(TextView alias) {
 }
 
 void ValidateAlias(TextView alias) {
-  if (IsBlank(alias)) {
-    throw Failure(u"An alias cannot be null, empty, or consist entirely of whitespace.");
-  }
+  if (IsBlank(alias)) throw messages::BlankAlias();
   for (const char16_t c : alias) {
-    if (IsWhiteSpace(c)) {
-      throw ArgumentFailure(u"Alias cannot contain whitespace: \"" + Text(alias) + u"\"", u"alias");
-    }
+    if (IsWhiteSpace(c)) throw messages::AliasWithWhiteSpace(alias);
   }
 }
 
@@ -70,29 +65,14 @@ Text CommandNameFromPath(TextView element0) {
   return result;
 }
 
-Command::Command(Text description)
-    : Command(CommandNameFromPath(platform::CommandLineElement0()), std::move(description)) {}
-
 Command::Command(Text name, Text description)
     : name_(std::move(name)), description_(std::move(description)) {
   ValidateAlias(name_);
 }
 
-void Command::SetHandler(std::vector<std::size_t> bound_options, Handler handler) {
-  bound_ = std::move(bound_options);
-  handler_ = std::move(handler);
-}
-
 std::optional<std::size_t> Command::FindAlias(TextView alias) const {
   for (std::size_t i = 0; i < options_.size(); ++i) {
     if (options_[i].HasAlias(alias)) return i;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::size_t> Command::FindRole(OptionRole role) const {
-  for (std::size_t i = 0; i < options_.size(); ++i) {
-    if (options_[i].Role() == role) return i;
   }
   return std::nullopt;
 }

@@ -1,7 +1,8 @@
 // The model of a command line: a root command with its options and the
-// handler bound to them.
+// handler that reads their values.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/console.hpp"
 #include "platform/text.hpp"
 
 namespace jwtmint::cli {
@@ -17,6 +19,15 @@ namespace jwtmint::cli {
 using Value = std::variant<Text, std::int32_t>;
 
 enum class ValueKind { None, Text, Int32 };
+
+// The types an option's value can have.
+template <typename T>
+concept OptionValue = std::same_as<T, Text> || std::same_as<T, std::int32_t>;
+
+template <OptionValue T>
+constexpr ValueKind KindOf() {
+  return std::same_as<T, Text> ? ValueKind::Text : ValueKind::Int32;
+}
 
 // What the facility knows an option for; only help and version are its own.
 enum class OptionRole { Plain, Version, Help };
@@ -30,6 +41,7 @@ Text OptionName(TextView alias);
 // ArgumentFailure naming "alias", "Alias cannot contain whitespace: \"...\"".
 void ValidateAlias(TextView alias);
 
+// An option as the facility reads, checks and shows it.
 class Option {
  public:
   Option(Text first_alias, Text description, ValueKind kind, OptionRole role = OptionRole::Plain);
@@ -62,12 +74,67 @@ class Option {
   std::optional<Value> default_;
 };
 
-// Values handed to the handler, one per bound option in binding order: the
-// given value (converted), the default, or nothing.
-using BoundValues = std::vector<std::optional<Value>>;
-// The handler returns the run's exit code: 0 when it did its work, 1 when it
+// An option that takes one value of type T, while it is being built.
+// Command::Add takes it and gives the handle that its value is read by.
+template <OptionValue T>
+class ValueOption {
+ public:
+  ValueOption(Text first_alias, Text description)
+      : option_(std::move(first_alias), std::move(description), KindOf<T>()) {}
+
+  void AddAlias(Text alias) { option_.AddAlias(std::move(alias)); }
+  void SetRequired(bool required) { option_.SetRequired(required); }
+  void SetDefault(T value) { option_.SetDefault(Value(std::move(value))); }
+  void SetSecret(bool secret) { option_.SetSecret(secret); }
+
+ private:
+  friend class Command;
+  Option option_;
+};
+
+// The handle of an option added to a command, by which the handler reads
+// that option's value as a T.
+template <OptionValue T>
+class OptionId {
+ public:
+  std::size_t Index() const { return index_; }
+
+ private:
+  friend class Command;
+  explicit OptionId(std::size_t index) : index_(index) {}
+  std::size_t index_;
+};
+
+// The values the handler receives, one per option of the command (by its
+// index): the given value, converted; the default; or none.
+class Values {
+ public:
+  Values() = default;
+  explicit Values(std::vector<std::optional<Value>> values) : values_(std::move(values)) {}
+
+  // The value of an option that has one whenever the handler runs: a
+  // required option, or one with a default. Raises std::bad_optional_access
+  // for an option without a value.
+  template <OptionValue T>
+  const T& Get(OptionId<T> option) const {
+    return std::get<T>(values_.at(option.Index()).value());
+  }
+
+  // The value, or none when the option was not given and has no default.
+  template <OptionValue T>
+  std::optional<T> Find(OptionId<T> option) const {
+    const std::optional<Value>& value = values_.at(option.Index());
+    return value ? std::optional<T>(std::get<T>(*value)) : std::nullopt;
+  }
+
+ private:
+  std::vector<std::optional<Value>> values_;
+};
+
+// The handler gets the values and the console that the invocation was
+// given, and returns the run's exit code: 0 when it did its work, 1 when it
 // reported a failure itself.
-using Handler = std::function<int(const BoundValues&)>;
+using Handler = std::function<int(const Values& values, platform::Console& console)>;
 
 // A value as text: a text unchanged, a number in decimal digits.
 Text ValueText(const Value& value);
@@ -88,31 +155,31 @@ Text CommandNameFromPath(TextView element0);
 
 class Command {
  public:
-  // Named after the running program (element 0 of the command line); the
-  // name is validated as an alias and may be refused.
-  explicit Command(Text description);
-  // Named explicitly; validated the same way.
+  // The name is validated as an alias and may be refused (ValidateAlias).
   Command(Text name, Text description);
 
+  // Adds an option whose value the handler reads by the handle returned.
+  template <OptionValue T>
+  OptionId<T> Add(ValueOption<T> option) {
+    options_.push_back(std::move(option.option_));
+    return OptionId<T>(options_.size() - 1);
+  }
+  // Adds an option that no handler reads by a handle.
   void Add(Option option) { options_.push_back(std::move(option)); }
-  void SetHandler(std::vector<std::size_t> bound_options, Handler handler);
+  void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
   const Text& Name() const { return name_; }
   const Text& Description() const { return description_; }
   const std::vector<Option>& Options() const { return options_; }
-  const std::vector<std::size_t>& BoundOptions() const { return bound_; }
   const Handler& GetHandler() const { return handler_; }
 
   // Index of the option with this exact alias.
   std::optional<std::size_t> FindAlias(TextView alias) const;
-  // Index of the option with this role (help or version).
-  std::optional<std::size_t> FindRole(OptionRole role) const;
 
  private:
   Text name_;
   Text description_;
   std::vector<Option> options_;
-  std::vector<std::size_t> bound_;
   Handler handler_;
 };
 

@@ -1,7 +1,6 @@
-// Directives ("env", "parse", "suggest") and typo suggestions.
+// The "env" and "parse" directives. The "suggest" directive is in
+// cli/suggest.hpp.
 #pragma once
-
-#include <cstddef>
 
 #include "cli/command.hpp"
 #include "cli/parsed.hpp"
@@ -19,30 +18,5 @@ void ApplyEnvDirectives(const ParsedCommandLine& parsed);
 // as "***".
 //   u"[ jwtmint [ --sub <a> ] [ --key <***> ] *[ --expiry <5> ] ... ]"
 Text ParseDiagram(const Command& command, const ParsedCommandLine& parsed);
-
-// The completion list of the "suggest" directive, with its line ends.
-// Raises FormatFailure or OverflowFailure for a position that does not
-// convert.
-Text Completions(const Command& command, const ParsedCommandLine& parsed);
-
-// Works out the typo suggestions of every unmatched argument, once, into
-// parsed.suggestions: per option the alias nearest to it, those at most
-// three edits away, then only those at the smallest distance, by longest
-// common prefix, then in option order. An unmatched argument read right after
-// one whose suggestions name a secret option becomes secret: the user may
-// have misspelt that option ("--kye KEY").
-void SuggestForUnmatched(const Command& command, ParsedCommandLine& parsed);
-
-// The typo suggestions worked out by SuggestForUnmatched, with their line
-// ends; empty when there are none. A secret argument shows as "***".
-Text TypoSuggestions(const ParsedCommandLine& parsed);
-
-// Levenshtein distance over UTF-16 code units.
-std::size_t EditDistance(TextView a, TextView b);
-
-// The same when it is at most limit, else limit + 1. Costs time in
-// proportion to the longer text times (2 * limit + 1), and nothing when the
-// lengths differ by more than limit.
-std::size_t BoundedEditDistance(TextView a, TextView b, std::size_t limit);
 
 }  // namespace jwtmint::cli

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <variant>
-
-#include "jwtmint/revision.hpp"
-#include "jwtmint/version.hpp"
 
 namespace jwtmint::cli {
 namespace {
 
-constexpr long long kUnlimited = 2147483647LL;
-
 // A wrapping width below one character would never consume text; such
 // widths (windows narrower than six columns) wrap at one character.
-std::size_t WrapWidth(long long width) {
+std::size_t WrapWidth(Width width) {
   return width < 1 ? std::size_t{1} : static_cast<std::size_t>(width);
 }
 
@@ -96,6 +90,8 @@ Text SecondColumn(const Option& option) {
   return Text(TrimWhiteSpace(column));
 }
 
+Width Length(const Text& text) { return static_cast<Width>(text.size()); }
+
 void AppendLine(Text& out, TextView line) {
   out += line;
   out += platform::kLineEnd;
@@ -103,63 +99,25 @@ void AppendLine(Text& out, TextView line) {
 
 // A section's heading and its wrapped text, each line indented by two
 // blanks, then an empty line.
-void AppendSection(Text& out, TextView heading, TextView text, long long width) {
+void AppendSection(Text& out, TextView heading, TextView text, Width width) {
   AppendLine(out, heading);
-  for (const auto& line : Wrap(text, static_cast<long>(width - 2))) {
-    AppendLine(out, u"  " + line);
-  }
+  for (const auto& line : Wrap(text, width - 2)) AppendLine(out, u"  " + line);
   AppendLine(out, u"");
 }
 
-void AppendOptions(Text& out, const Command& command, long long width) {
-  struct Row {
-    Text first;
-    Text second;
-  };
-  std::vector<Row> rows;
-  long long l1 = 0;
-  long long l2 = 0;
-  for (const auto& option : command.Options()) {
-    rows.push_back({FirstColumn(option), SecondColumn(option)});
-    l1 = std::max(l1, static_cast<long long>(rows.back().first.size()));
-    l2 = std::max(l2, static_cast<long long>(rows.back().second.size()));
-  }
-  if (l1 + l2 + 4 > width) {
-    const long long half = width / 2 - 2;
-    if (l1 > half) {
-      l1 = 0;
-      for (const auto& row : rows) {
-        for (const auto& line : Wrap(row.first, static_cast<long>(half))) {
-          l1 = std::max(l1, static_cast<long long>(line.size()));
-        }
-      }
-    }
-    l2 = width - l1 - 4;
-  }
-
+void AppendOptions(Text& out, const Command& command, Width width) {
+  const std::vector<HelpRow> rows = HelpRows(command);
+  const ColumnWidths widths = ComputeColumnWidths(rows, width);
   AppendLine(out, u"Options:");
-  const std::size_t column_end = static_cast<std::size_t>(l1);
   for (const auto& row : rows) {
-    const auto first = Wrap(row.first, static_cast<long>(l1));
-    const auto second = Wrap(row.second, static_cast<long>(l2));
-    for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
-      Text line = u"  ";
-      if (i < first.size()) line += first[i];
-      if (i < second.size() && !IsBlank(second[i])) {
-        const std::size_t used = line.size() - 2;
-        if (used < column_end) line.append(column_end - used, u' ');
-        line += u"  ";
-        line += second[i];
-      }
-      AppendLine(out, line);
-    }
+    for (const auto& line : RowLines(row, widths)) AppendLine(out, line);
   }
   AppendLine(out, u"");
 }
 
 }  // namespace
 
-std::vector<Text> Wrap(TextView text, long width) {
+std::vector<Text> Wrap(TextView text, Width width) {
   std::vector<Text> lines;
   if (IsBlank(text)) return lines;
   const std::size_t w = WrapWidth(width);
@@ -178,8 +136,56 @@ std::vector<Text> Wrap(TextView text, long width) {
   return lines;
 }
 
-Text HelpText(const Command& command, long width) {
-  const long long w = width <= 0 ? kUnlimited : std::min<long long>(width, kUnlimited);
+std::vector<HelpRow> HelpRows(const Command& command) {
+  std::vector<HelpRow> rows;
+  rows.reserve(command.Options().size());
+  for (const auto& option : command.Options()) {
+    rows.push_back({FirstColumn(option), SecondColumn(option)});
+  }
+  return rows;
+}
+
+ColumnWidths ComputeColumnWidths(const std::vector<HelpRow>& rows, Width width) {
+  ColumnWidths widths;
+  for (const auto& row : rows) {
+    widths.first = std::max(widths.first, Length(row.first));
+    widths.second = std::max(widths.second, Length(row.second));
+  }
+  if (widths.first + widths.second + 4 <= width) return widths;
+  const Width half = width / 2 - 2;
+  if (widths.first > half) {
+    widths.first = 0;
+    for (const auto& row : rows) {
+      for (const auto& line : Wrap(row.first, half)) {
+        widths.first = std::max(widths.first, Length(line));
+      }
+    }
+  }
+  widths.second = width - widths.first - 4;
+  return widths;
+}
+
+std::vector<Text> RowLines(const HelpRow& row, const ColumnWidths& widths) {
+  const auto first = Wrap(row.first, widths.first);
+  const auto second = Wrap(row.second, widths.second);
+  const auto column_end = static_cast<std::size_t>(std::max<Width>(widths.first, 0));
+  std::vector<Text> lines;
+  for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+    Text line = u"  ";
+    if (i < first.size()) line += first[i];
+    if (i < second.size() && !IsBlank(second[i])) {
+      const std::size_t used = line.size() - 2;
+      if (used < column_end) line.append(column_end - used, u' ');
+      line += u"  ";
+      line += second[i];
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+Text HelpText(const Command& command, Width width) {
+  const Width w = width <= 0 ? kUnlimitedWidth : std::min(width, kUnlimitedWidth);
   Text out;
   AppendSection(out, u"Description:", command.Description(), w);
   AppendSection(out, u"Usage:", command.Name() + u" [options]", w);
@@ -190,14 +196,8 @@ Text HelpText(const Command& command, long width) {
 
 void WriteHelp(platform::Console& console, const Command& command) {
   // Help is written at most once in a run, so the width is read here.
-  const long width = console.IsOutputRedirected() ? static_cast<long>(kUnlimited)
-                                                  : static_cast<long>(console.WindowWidth());
+  const Width width = console.IsOutputRedirected() ? kUnlimitedWidth : console.WindowWidth();
   console.Write(platform::Stream::Out, HelpText(command, width));
-}
-
-const Text& VersionText() {
-  static const Text text = FromAscii(JWTMINT_VERSION "+" JWTMINT_REVISION);
-  return text;
 }
 
 }  // namespace jwtmint::cli

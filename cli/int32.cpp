@@ -1,6 +1,6 @@
 #include "cli/int32.hpp"
 
-#include "platform/failure.hpp"
+#include "cli/messages.hpp"
 
 namespace jwtmint::cli {
 namespace {
@@ -39,12 +39,11 @@ std::int32_t ConvertInt32OrThrow(TextView text) {
     case Int32Status::Ok:
       return result.value;
     case Int32Status::Overflow:
-      throw OverflowFailure(u"Value was either too large or too small for " + Text(kInt32TypeName) +
-                            u".");
+      throw messages::Int32OutOfRange();
     case Int32Status::Format:
       break;
   }
-  throw FormatFailure(u"The input string '" + Text(text) + u"' was not in a correct format.");
+  throw messages::NotInCorrectFormat(text);
 }
 
 }  // namespace jwtmint::cli

@@ -29,7 +29,4 @@ Int32Result ParseInt32(TextView text);
 // small for std::int32_t." when the text does not convert.
 std::int32_t ConvertInt32OrThrow(TextView text);
 
-// The name of the type in messages.
-inline constexpr char16_t kInt32TypeName[] = u"std::int32_t";
-
 }  // namespace jwtmint::cli

@@ -50,7 +50,7 @@ struct ParseError {
 };
 
 // What each item read after the directives became.
-enum class TokenKind { Option, OptionValue, Unmatched, DoubleDash, Command };
+enum class TokenKind { Option, OptionValue, Unmatched, DoubleDash };
 
 // A value's text is held once, by its entry, and an unmatched argument's by
 // the list of them; TextOf gives any token's text.

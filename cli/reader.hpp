@@ -46,15 +46,4 @@ struct ReadSettings {
 ParsedCommandLine ReadArguments(const Command& command, const std::vector<Text>& arguments,
                                 const ReadSettings& settings = {});
 
-// Splits one line of a response file into words. Blanks separate words; a
-// word that starts with a double quote runs to the next quote and may be
-// empty, and is dropped when that quote is missing; a quote inside a word
-// opens or closes a stretch where blanks are kept. Quotes are removed, and
-// there is no escape character:
-//   a "b c" d   -> a | b c | d
-//   x"y z"w     -> xy zw
-//   "ab"cd      -> ab | cd
-//   a "open     -> a
-std::vector<Text> SplitWords(TextView line);
-
 }  // namespace jwtmint::cli

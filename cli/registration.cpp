@@ -5,7 +5,6 @@
 
 #include "platform/console.hpp"
 #include "platform/path.hpp"
-#include "platform/process.hpp"
 #include "platform/temp.hpp"
 #include "platform/tool.hpp"
 
@@ -38,16 +37,15 @@ std::string MarkerRecord(const platform::ToolRun& run) {
 
 }  // namespace
 
-void RegisterCompletion(const Command& command) {
-  const Text program = platform::ProgramFilePath();
+void RegisterCompletion(const Command& command, const Text& program_path) {
   const Text folder =
       platform::JoinPath(platform::TemporaryFolder(), kFolderPrefix + platform::UserTag());
-  const Text marker = command.Name().substr(0, kMaxNameInMarker) + u"-" + ShortHash(program);
+  const Text marker = command.Name().substr(0, kMaxNameInMarker) + u"-" + ShortHash(program_path);
   if (platform::PathExists(platform::JoinPath(folder, marker))) return;
 
   platform::CreatePrivateFolder(folder);
-  const Text file_name(platform::WithoutExtension(platform::FileName(program)));
-  const platform::ToolRun run = platform::RunTool(kToolName, {program, file_name});
+  const Text file_name(platform::WithoutExtension(platform::FileName(program_path)));
+  const platform::ToolRun run = platform::RunTool(kToolName, {program_path, file_name});
   // A marker that cannot be written only means the tool runs again next time.
   platform::WriteNewPrivateFile(folder, marker, MarkerRecord(run));
 }

@@ -26,10 +26,11 @@
 
 namespace jwtmint::cli {
 
-// Does nothing when the marker exists (one look at the file system).
+// Registers the command for the program file at `program_path` (a path
+// text). Does nothing when the marker exists (one look at the file system).
 // Otherwise makes the folder, raising a Failure when it cannot be made or
 // is refused, runs the tool and waits for it, and writes the marker; a
 // marker that cannot be written is ignored.
-void RegisterCompletion(const Command& command);
+void RegisterCompletion(const Command& command, const Text& program_path);
 
 }  // namespace jwtmint::cli

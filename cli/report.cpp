@@ -1,30 +1,28 @@
 #include "cli/report.hpp"
 
 #include "cli/help.hpp"
-#include "platform/failure.hpp"
+#include "cli/messages.hpp"
 
 namespace jwtmint::cli {
 
 using platform::Stream;
 
-int WriteErrorReport(platform::Console& console, const Command& command,
-                     const ParsedCommandLine& parsed) {
+void WriteErrorReport(platform::Console& console, const Command& command,
+                      const std::vector<Text>& errors) {
   console.ResetColor();
   console.SetRed();
-  for (const auto& error : parsed.errors) console.WriteLine(Stream::Err, error.message);
+  for (const Text& error : errors) console.WriteLine(Stream::Err, error);
   console.WriteLine(Stream::Err, u"");
   console.ResetColor();
   WriteHelp(console, command);
-  return 1;
 }
 
-int WriteUnhandledReport(platform::Console& console, const std::exception& failure) {
+void WriteUnhandledReport(platform::Console& console, TextView description) {
   console.ResetColor();
   console.SetRed();
-  console.Write(Stream::Err, u"Unhandled exception: ");
-  console.WriteLine(Stream::Err, DescribeFailure(failure));
+  console.Write(Stream::Err, messages::UnhandledFailureHead());
+  console.WriteLine(Stream::Err, description);
   console.ResetColor();
-  return 1;
 }
 
 }  // namespace jwtmint::cli

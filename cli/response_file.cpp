@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "cli/reader.hpp"
+#include "cli/messages.hpp"
 #include "platform/files.hpp"
 #include "platform/path.hpp"
 #include "platform/scan.hpp"
@@ -228,12 +228,6 @@ class Compactor {
   std::vector<Span> spans_;
 };
 
-Text NotFound(const Text& path) { return u"Response file not found '" + path + u"'."; }
-
-Text ReadError(const Text& path, const Text& message) {
-  return u"Error reading response file '" + path + u"': " + message;
-}
-
 // One file being expanded: its words and the next one to take.
 struct Frame {
   std::vector<Text> words;
@@ -296,16 +290,15 @@ ResponseFileWords ReadResponseFile(const Text& path, const Text& shown_path) {
   const auto open = [&](const Text& file, const Text& shown_file) -> bool {
     platform::FileContents contents = platform::ReadWholeFile(file);
     if (contents.status == platform::ReadStatus::NotFound) {
-      result.error = NotFound(shown_path);
+      result.error = messages::ResponseFileNotFound(shown_path);
       return false;
     }
     if (contents.status != platform::ReadStatus::Ok) {
-      result.error = ReadError(shown_path, contents.message);
+      result.error = messages::ResponseFileUnreadable(shown_path, contents.message);
       return false;
     }
     if (!contents.identity.empty() && !open_files.insert(contents.identity).second) {
-      result.error =
-          ReadError(shown_path, u"The response file '" + shown_file + u"' refers to itself.");
+      result.error = messages::ResponseFileRefersToItself(shown_path, shown_file);
       return false;
     }
     Frame frame;

@@ -19,6 +19,17 @@ bool IsResponseFileArgument(TextView argument);
 // surrogate or value above U+10FFFF, and a part of a unit at the end.
 Text DecodeResponseText(std::string_view bytes);
 
+// Splits one line of a response file into words. Blanks separate words; a
+// word that starts with a double quote runs to the next quote and may be
+// empty, and is dropped when that quote is missing; a quote inside a word
+// opens or closes a stretch where blanks are kept. Quotes are removed, and
+// there is no escape character:
+//   a "b c" d   -> a | b c | d
+//   x"y z"w     -> xy zw
+//   "ab"cd      -> ab | cd
+//   a "open     -> a
+std::vector<Text> SplitWords(TextView line);
+
 // The words of a response file's text: lines end at CR LF, CR or LF; each
 // line is trimmed of white space; an empty line or one starting with "#"
 // gives nothing; every other line is split by SplitWords. The text's own

@@ -1,15 +1,14 @@
-// The completion list of the "suggest" directive.
+#include "cli/suggest.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "cli/directives.hpp"
 #include "cli/int32.hpp"
 #include "cli/reader.hpp"
+#include "cli/response_file.hpp"
 #include "platform/console.hpp"
-#include "platform/failure.hpp"
-#include "platform/process.hpp"
 
 namespace jwtmint::cli {
 namespace {
@@ -79,12 +78,12 @@ std::optional<std::size_t> ItemToComplete(const Command& command, const ParsedCo
 
 }  // namespace
 
-Text Completions(const Command& command, const ParsedCommandLine& parsed) {
+Text Completions(const Command& command, const ParsedCommandLine& parsed, TextView element0) {
   const std::int32_t position = Position(parsed);
   const Text text = parsed.tokens.empty() ? Text() : Text(parsed.TextOf(parsed.tokens.back()));
 
   ReadSettings settings;
-  settings.extra_head = platform::CommandLineElement0();
+  settings.extra_head = Text(element0);
   const ParsedCommandLine reading = ReadArguments(command, SplitWords(text), settings);
   const Text word = WordAt(text, position);
 

@@ -1,9 +1,10 @@
-// Typo suggestions and the edit distance behind them.
+#include "cli/typo.hpp"
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "cli/directives.hpp"
+#include "cli/messages.hpp"
 #include "platform/console.hpp"
 
 namespace jwtmint::cli {
@@ -93,7 +94,6 @@ void SuggestForUnmatched(const Command& command, ParsedCommandLine& parsed) {
   for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
     kept.clear();
     for (const Option& option : command.Options()) {
-      if (option.Aliases().empty()) continue;
       const Representative nearest = Nearest(option, parsed.unmatched[i]);
       if (nearest.distance <= kMaxDistance) kept.push_back(nearest);
     }
@@ -118,12 +118,10 @@ Text TypoSuggestions(const ParsedCommandLine& parsed) {
   const SuggestionList& list = parsed.suggestions;
   Text out;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < list.ends.size() && i < parsed.unmatched.size(); ++i) {
+  for (std::size_t i = 0; i < list.ends.size(); ++i) {
     const std::size_t end = list.ends[i];
     if (start == end) continue;
-    out += u"'";
-    out += Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i));
-    out += u"' was not matched. Did you mean one of the following?";
+    out += messages::NotMatched(Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i)));
     out += platform::kLineEnd;
     for (; start < end; ++start) {
       out += *list.aliases[start];

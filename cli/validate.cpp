@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/int32.hpp"
+#include "cli/messages.hpp"
 
 namespace jwtmint::cli {
 namespace {
@@ -20,25 +21,22 @@ std::optional<ParseError> EntryError(const Command& command, const ParsedCommand
   const OptionEntry& entry = parsed.entries[index];
   const Option& option = command.Options()[entry.option];
   if (option.TakesValue() && entry.values.empty()) {
-    return ParseError{u"Required argument missing for option: '" + entry.spelling + u"'.",
-                      ErrorItem::Entry, index};
+    return ParseError{messages::ValueMissing(entry.spelling), ErrorItem::Entry, index};
   }
   if (entry.values.size() > 1) {
-    return ParseError{u"Option '" + entry.spelling + u"' expects a single argument but " +
-                          ToText(static_cast<long long>(entry.values.size())) + u" were provided.",
+    return ParseError{messages::SeveralValues(entry.spelling, entry.values.size()),
                       ErrorItem::Entry, index};
   }
   if (option.Role() == OptionRole::Version && AnotherOptionGiven(parsed, entry.option)) {
-    return ParseError{entry.spelling + u" option cannot be combined with other arguments.",
-                      ErrorItem::Entry, index};
+    return ParseError{messages::VersionCombined(entry.spelling), ErrorItem::Entry, index};
   }
-  if (option.Kind() == ValueKind::Int32 && entry.values.size() == 1 &&
+  // Here an option that takes a value has exactly one.
+  if (option.Kind() == ValueKind::Int32 &&
       ParseInt32(entry.values.front()).status != Int32Status::Ok) {
     const bool secret = option.IsSecret() || entry.IsSecretValue(0);
-    return ParseError{u"Cannot parse argument '" + Text(Shown(entry.values.front(), secret)) +
-                          u"' for option '" + option.Aliases().front() + u"' as expected type '" +
-                          Text(kInt32TypeName) + u"'.",
-                      ErrorItem::EntryValue, index};
+    return ParseError{
+        messages::NotAnInt32(Shown(entry.values.front(), secret), option.Aliases().front()),
+        ErrorItem::EntryValue, index};
   }
   return std::nullopt;
 }
@@ -51,7 +49,7 @@ void Validate(const Command& command, ParsedCommandLine& parsed) {
       const Option& option = command.Options()[i];
       if (option.Required() && parsed.EntryOf(i) == nullptr) {
         parsed.errors.push_back(
-            {u"Option '" + option.Aliases().front() + u"' is required.", ErrorItem::Command, 0});
+            {messages::RequiredOptionMissing(option.Aliases().front()), ErrorItem::Command, 0});
       }
     }
     for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
@@ -61,8 +59,7 @@ void Validate(const Command& command, ParsedCommandLine& parsed) {
   }
   for (std::size_t i = 0; i < parsed.unmatched.size(); ++i) {
     const TextView shown = Shown(parsed.unmatched[i], parsed.IsSecretUnmatched(i));
-    parsed.errors.push_back(
-        {u"Unrecognized command or argument '" + Text(shown) + u"'.", ErrorItem::Command, 0});
+    parsed.errors.push_back({messages::Unrecognized(shown), ErrorItem::Command, 0});
   }
 }
 

@@ -3,7 +3,6 @@
 // word, no escape character. The same input read as a whole file (lines,
 // comments) must give the words of its lines, and the same words when its
 // invalid bytes are kept as escapes.
-#include "cli/reader.hpp"
 #include "cli/response_file.hpp"
 #include "support.hpp"
 

@@ -2,9 +2,10 @@
 // command line from the input. Completions must be whole aliases of the
 // command, each at most once, every line ended with the line end; a position that
 // does not convert raises the conversion failures only.
+#include "cli/suggest.hpp"
+
 #include <set>
 
-#include "cli/directives.hpp"
 #include "cli/reader.hpp"
 #include "cli/validate.hpp"
 #include "platform/failure.hpp"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Text completions;
   try {
-    completions = Completions(command, parsed);
+    completions = Completions(command, parsed, u"jwtmint");
   } catch (const jwtmint::FormatFailure&) {
     return 0;
   } catch (const jwtmint::OverflowFailure&) {

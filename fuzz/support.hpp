@@ -1,4 +1,4 @@
-// What the fuzz targets share: start-up, the token command, splitting of the
+// What the fuzz targets share: the token command, splitting of the
 // fuzz input and a check that stops the run with a message.
 #pragma once
 
@@ -12,8 +12,8 @@
 
 #include "app/command_definition.hpp"
 #include "cli/command.hpp"
+#include "platform/clock.hpp"
 #include "platform/console.hpp"
-#include "platform/process.hpp"
 #include "platform/text.hpp"
 
 namespace fuzz {
@@ -29,20 +29,11 @@ using jwtmint::TextView;
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
-// Records the command line of a program started as "jwtmint", once.
-inline void Start() {
-  static const bool started = [] {
-    jwtmint::platform::RecordCommandLine({u"jwtmint"});
-    return true;
-  }();
-  static_cast<void>(started);
-}
-
-// The program's command with the facility's help and version options, as
-// the facility's invocation sees it.
+// The program's command, started as "jwtmint", with the facility's help and
+// version options, as the facility's invocation sees it.
 inline jwtmint::cli::Command TokenCommand() {
-  Start();
-  jwtmint::cli::Command command = jwtmint::app::MakeTokenCommand();
+  jwtmint::cli::Command command =
+      jwtmint::app::MakeTokenCommand(u"jwtmint", jwtmint::platform::SystemClock());
   jwtmint::cli::AddDefaultOptions(command);
   return command;
 }

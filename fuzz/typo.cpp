@@ -3,10 +3,11 @@
 // (longest common prefix, then alias order, among equals), kept when at most
 // three edits away, then only those at the smallest distance, ordered by
 // common prefix and option order. The edit distance itself is checked too.
+#include "cli/typo.hpp"
+
 #include <algorithm>
 #include <optional>
 
-#include "cli/directives.hpp"
 #include "cli/reader.hpp"
 #include "cli/validate.hpp"
 #include "support.hpp"

@@ -1,14 +1,14 @@
 # Reads every #include of app/, cli/, token/ and platform/ under SOURCE_DIR
 # and fails on an include that runs against the layering:
-#   app      -> app, cli, token, platform
-#   cli      -> cli, platform, and the build's generated jwtmint/ headers
+#   app      -> app, cli, token, platform, and the build's generated jwtmint/ headers
+#   cli      -> cli, platform
 #   token    -> token, platform
 #   platform -> platform
 # System headers of Windows only in the Windows files (*_windows.*, *_cng.cpp).
 # First the check must find each kind of fault in small trees made in WORK.
 
-set(allowed_app app cli token platform)
-set(allowed_cli cli platform jwtmint)
+set(allowed_app app cli token platform jwtmint)
+set(allowed_cli cli platform)
 set(allowed_token token platform)
 set(allowed_platform platform)
 set(win32_headers windows.h winbase.h winnt.h winternl.h ntstatus.h bcrypt.h shellapi.h

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "cli/suggest.hpp"
+#include "cli/typo.hpp"
 #include "platform/console.hpp"
 #include "platform/environment.hpp"
 #include "platform/failure.hpp"
@@ -298,6 +300,9 @@ TEST(ParseDiagram, ShowsTheHeadArgumentAndDefaultsLast) {
             "[ /usr/local/bin/jwtmint [ --aud <them> ] *[ --expiry <5> ] *[ --alg <HS512> ] ]");
 }
 
+// Element 0 of the command line, which may stand at the head of a "suggest" text.
+constexpr TextView kHead = jwtmint::testing::kElement0;
+
 ParsedCommandLine WithDirectives(std::vector<Directive> directives) {
   ParsedCommandLine parsed;
   parsed.command_text = u"jwtmint";
@@ -313,30 +318,32 @@ TEST(Completions, EmptyTextOffersEveryAliasInOrder) {
     all += platform::kLineEnd;
   }
   const Command command = jwtmint::testing::TokenCommand();
-  EXPECT_EQ(Utf8(Completions(command, WithDirectives({{u"suggest", std::nullopt}}))), Utf8(all));
+  EXPECT_EQ(Utf8(Completions(command, WithDirectives({{u"suggest", std::nullopt}}), kHead)),
+            Utf8(all));
   // The first directive with a value gives the position; later ones do not count.
   EXPECT_EQ(
       Utf8(Completions(
           command,
-          WithDirectives({{u"suggest", std::nullopt}, {u"suggest", u"-3"}, {u"suggest", u"bad"}}))),
+          WithDirectives({{u"suggest", std::nullopt}, {u"suggest", u"-3"}, {u"suggest", u"bad"}}),
+          kHead)),
       Utf8(all));
 }
 
 TEST(Completions, PositionThatDoesNotConvertRaises) {
   const Command command = jwtmint::testing::TokenCommand();
   try {
-    Completions(command, WithDirectives({{u"suggest", u"12a"}}));
+    Completions(command, WithDirectives({{u"suggest", u"12a"}}), kHead);
     FAIL() << "no failure";
   } catch (const FormatFailure& failure) {
     EXPECT_EQ(Utf8(failure.Message()), "The input string '12a' was not in a correct format.");
   }
   try {
-    Completions(command, WithDirectives({{u"suggest", u""}}));
+    Completions(command, WithDirectives({{u"suggest", u""}}), kHead);
     FAIL() << "no failure";
   } catch (const FormatFailure& failure) {
     EXPECT_EQ(Utf8(failure.Message()), "The input string '' was not in a correct format.");
   }
-  EXPECT_THROW(Completions(command, WithDirectives({{u"suggest", u"2147483648"}})),
+  EXPECT_THROW(Completions(command, WithDirectives({{u"suggest", u"2147483648"}}), kHead),
                OverflowFailure);
 }
 

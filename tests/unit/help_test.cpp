@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "app/command_definition.hpp"
-#include "platform/process.hpp"
 #include "tests/help_texts.hpp"
 #include "token_command.hpp"
 
@@ -156,6 +153,60 @@ TEST(Wrap, KeepsEveryCharacterAndTheWidth) {
   }
 }
 
+TEST(ColumnWidths, WrapTheFirstColumnOnlyWhenTheRowsDoNotFit) {
+  const std::vector<HelpRow> rows = HelpRows(jwtmint::testing::TokenCommand());
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0].first, u"-s, --sub <sub> (REQUIRED)");
+  EXPECT_EQ(rows[2].second, u"The expiration time of the generated token in minutes. [default: 5]");
+  EXPECT_EQ(rows[7].first, u"-?, -h, --help");
+  struct Case {
+    Width width;
+    Width first;
+    Width second;
+  };
+  const Case cases[] = {
+      // The longest columns are 26 and 115 long: 145 fits them.
+      {kUnlimitedWidth, 26, 115},
+      {145, 26, 115},
+      // Too narrow: the first column stays within half the width less 2.
+      {144, 26, 114},
+      {80, 26, 50},
+      {58, 26, 28},
+      // "-s, --sub <sub> " and "(REQUIRED)"; "--expiry <expiry>" is the longest line.
+      {40, 17, 19},
+      // Half the width less 2 is below one: every line is one character.
+      {1, 1, -4},
+  };
+  for (const auto& c : cases) {
+    const ColumnWidths widths = ComputeColumnWidths(rows, c.width);
+    EXPECT_EQ(widths.first, c.first) << "width " << c.width;
+    EXPECT_EQ(widths.second, c.second) << "width " << c.width;
+  }
+  EXPECT_EQ(ComputeColumnWidths({}, 10).first, 0);
+}
+
+TEST(RowLines, PairTheWrappedColumns) {
+  struct Case {
+    HelpRow row;
+    ColumnWidths widths;
+    std::vector<Text> lines;
+  };
+  const Case cases[] = {
+      {{u"-x", u"Ex."}, {6, 20}, {u"  -x      Ex."}},
+      {{u"--bare", u""}, {6, 20}, {u"  --bare"}},
+      {{u"ab cd", u"x"}, {3, 5}, {u"  ab   x", u"  cd"}},
+      {{u"-x", u"aaa bbb"}, {2, 4}, {u"  -x  aaa ", u"      bbb"}},
+      // A blank line of the second column leaves the line at its first column.
+      {{u"-a", u"one\n\ntwo"}, {4, 10}, {u"  -a    one", u"  ", u"        two"}},
+      {{u"-a", u"one\n \ntwo"}, {4, 10}, {u"  -a    one", u"  ", u"        two"}},
+      // A second column below one character wraps at one.
+      {{u"-x", u"ab"}, {2, -4}, {u"  -x  a", u"      b"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowLines(c.row, c.widths), c.lines) << ToUtf8(c.row.first);
+  }
+}
+
 class FakeConsole final : public platform::Console {
  public:
   FakeConsole(bool redirected, int width) : redirected_(redirected), width_(width) {}
@@ -202,11 +253,6 @@ TEST(WriteHelp, LaysOutForTheConsole) {
     EXPECT_EQ(console.writes, 1);
     EXPECT_EQ(console.width_reads, c.width_reads);
   }
-}
-
-TEST(VersionText, IsTheVersionAndTheRevision) {
-  EXPECT_TRUE(std::regex_match(ToUtf8(VersionText()), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}")))
-      << ToUtf8(VersionText());
 }
 
 }  // namespace

@@ -74,9 +74,6 @@ std::string Tokens(const ParsedCommandLine& parsed) {
       case TokenKind::DoubleDash:
         out += "D";
         break;
-      case TokenKind::Command:
-        out += "C";
-        break;
     }
     out += ":" + ToUtf8(parsed.TextOf(token));
   }
