@@ -99,30 +99,19 @@ std::string Member(const std::string& name, const std::string& value) {
   return "\"" + name + "\": \"" + value + "\"";
 }
 
-class Faults : public ::testing::Test {
+class Faults : public OwnFolders {
  protected:
-  // Runs the program with a temporary folder of its own, then checks that
-  // the run ended by itself and kept the secret.
-  // A TMPDIR in the options replaces the fixture's own. A Windows program
-  // keeps its files where the emulator's TMP points, not in TMPDIR, so its
-  // runs keep the emulator's shared TMPDIR and only its output is searched.
+  // Checks too that the run kept the secret: of a Windows program, whose
+  // files are in the emulator's temporary folder, only the output.
   Result Run(const std::vector<std::string>& args, RunOptions options = {},
-             const Secret& secret = DefaultKey()) {
-    if (TargetIsWindows()) {
-      options.env.erase("TMPDIR");
-    } else {
-      options.env.emplace("TMPDIR", tmp_.path());
-    }
-    const Result r = RunProgram(args, options);
-    EXPECT_GE(r.status, 0) << Show(r);
-    EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
-    ExpectNoSecret(r, secret, TargetIsWindows() ? "" : options.env["TMPDIR"]);
+             const Secret& secret = DefaultKey()) const {
+    const Result r = OwnFolders::Run(args, options);
+    const auto tmpdir = options.env.find("TMPDIR");
+    ExpectNoSecret(r, secret,
+                   TargetIsWindows()             ? ""
+                   : tmpdir != options.env.end() ? tmpdir->second
+                                                 : tmp_.path());
     return r;
-  }
-
-  // A sound command line with the default key.
-  static std::vector<std::string> TokenArgs(const std::string& sub = "alice") {
-    return {"--sub", sub, "--key", KeyText(64)};
   }
 
   // Expects one verified token on standard output, and returns its payload.
@@ -135,9 +124,6 @@ class Faults : public ::testing::Test {
     EXPECT_EQ(payload.rfind("ERROR", 0), std::string::npos) << payload << "\n" << Show(r);
     return payload;
   }
-
-  TempDir tmp_;    // the program's temporary folder
-  TempDir files_;  // the test's own files
 };
 
 // The handler's report for an algorithm name that is not supported.

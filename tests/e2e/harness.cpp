@@ -448,6 +448,18 @@ Result RunCommand(const std::vector<std::string>& argv, const RunOptions& option
   return Start(argv, options, false);
 }
 
+Result OwnFolders::Run(const std::vector<std::string>& args, RunOptions options) const {
+  if (TargetIsWindows()) {
+    options.env.erase("TMPDIR");
+  } else {
+    options.env.emplace("TMPDIR", tmp_.path());
+  }
+  const Result r = RunProgram(args, options);
+  EXPECT_GE(r.status, 0) << Show(r);
+  EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
+  return r;
+}
+
 std::string Show(const Result& result) {
   const auto cut = [](const std::string& stream) {
     constexpr std::size_t kShown = 4096;

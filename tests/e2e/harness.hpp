@@ -197,4 +197,18 @@ class InFolder : public ::testing::Test {
   TempDir dir_;
 };
 
+// A test whose runs share a temporary folder of its own (a Windows program
+// keeps the emulator's instead, as it takes its own from TMP) and a folder
+// for the test's own files; each run must end by itself, not by a signal.
+class OwnFolders : public ::testing::Test {
+ protected:
+  // A TMPDIR in the options replaces the fixture's own.
+  Result Run(const std::vector<std::string>& args, RunOptions options = {}) const;
+  static std::vector<std::string> TokenArgs(const std::string& sub = "alice") {
+    return {"--sub", sub, "--key", KeyText(64)};
+  }
+  TempDir tmp_;    // the program's temporary folder
+  TempDir files_;  // the test's own files
+};
+
 }  // namespace e2e

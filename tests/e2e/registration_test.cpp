@@ -18,6 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char kMarkerWhereTmpPoints[] =
+    "the Windows program keeps its marker where TMP points, which wine sets itself; see "
+    "windows_test.cpp";
+
 // A fake tool on PATH that records its arguments, its standard input and
 // its signal state, writes to both streams and exits with 3.
 struct FakeTool {
@@ -55,9 +59,7 @@ const std::string kNoTool =
     "not started: Cannot start '" + kTool + "': No such file or directory" + kEol;
 
 TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   TempDir tmp;
   RunOptions options;
   options.env["TMPDIR"] = tmp.path();
@@ -80,9 +82,7 @@ TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
 }
 
 TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   const FakeTool tool;
   TempDir tmp;
   RunOptions options = tool.Options(tmp.path());
@@ -110,9 +110,7 @@ TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
 }
 
 TEST(Registration, RecordsWhyTheToolCouldNotStart) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   struct Case {
     const char* name;
     std::string script;
@@ -144,9 +142,7 @@ TEST(Registration, RecordsWhyTheToolCouldNotStart) {
 }
 
 TEST(Registration, EachProgramFileHasItsOwnMarker) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   const FakeTool tool;
   TempDir tmp;
   TempDir copies;
@@ -205,9 +201,7 @@ TEST(Registration, TheToolIsGivenTheProgramFilesOwnName) {
 }
 
 TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   // A tool planted in the working directory and in a folder below it would
   // leave a file behind if it ran.
   TempDir cwd;
@@ -253,9 +247,7 @@ TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
 }
 
 TEST(Registration, AnOwnMarkerFolderOpenToOthersIsMadeTheUsersAlone) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   for (const mode_t mode : {0777u, 0750u, 0701u, 02770u, 01733u}) {
     TempDir tmp;
     const std::string folder = MarkerFolder(tmp.path());
@@ -281,9 +273,7 @@ TEST(Registration, AnOwnMarkerFolderOpenToOthersIsMadeTheUsersAlone) {
 }
 
 TEST(Registration, WithoutTmpdirTheUsersOwnRuntimeFolderIsUsed) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   // A command name of this test's own, so that a marker that went astray
   // into /tmp is known, and removed again however the test ends.
   struct Astray {
@@ -442,9 +432,7 @@ TEST_F(RegistrationAsAnotherUser, WithoutAnOwnRuntimeFolderTheMarkerGoesToTmp) {
 }
 
 TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   TempDir tmp;
   tmp.Write("file", "");
   const std::string key = KeyText(64);
@@ -471,9 +459,7 @@ TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
 }
 
 TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   struct Refused {
     const char* name;
     std::string reason;
@@ -508,9 +494,7 @@ TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
 }
 
 TEST(Registration, RefusesAnotherUsersMarkerFolder) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
   TempDir tmp;
   const std::string folder = MarkerFolder(tmp.path());
@@ -525,9 +509,7 @@ TEST(Registration, RefusesAnotherUsersMarkerFolder) {
 }
 
 TEST(Registration, AMarkerThatCannotBeWrittenIsIgnored) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   // The tool leaves an empty file, which a file-size limit of zero allows.
   TempDir bin;
   const std::string ran = bin.path() + "/ran";
@@ -562,9 +544,7 @@ TEST(Registration, AMarkerThatCannotBeWrittenIsIgnored) {
 }
 
 TEST(Registration, FollowsTheEnvironmentDirective) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   TempDir tmp;
   tmp.Write("file", "");
   TempDir good;

@@ -50,24 +50,8 @@ struct FakeTool {
   std::string Path() const { return dir.path() + ":/usr/bin:/bin"; }
 };
 
-class Streams : public ::testing::Test {
+class Streams : public OwnFolders {
  protected:
-  // Runs the program with a temporary folder of its own (for a Windows
-  // program the emulator's), and checks that the run ended by itself.
-  Result Run(const std::vector<std::string>& args, RunOptions options = {}) {
-    if (TargetIsWindows()) {
-      options.env.erase("TMPDIR");
-    } else {
-      options.env.emplace("TMPDIR", tmp_.path());
-    }
-    const Result r = RunProgram(args, options);
-    EXPECT_GE(r.status, 0) << Show(r);
-    EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
-    return r;
-  }
-
-  static std::vector<std::string> TokenArgs() { return {"--sub", "alice", "--key", KeyText(64)}; }
-
   // Expects one whole token on standard output, and returns its payload.
   static std::string ExpectToken(const Result& r) {
     EXPECT_EQ(r.status, 0) << Show(r);
@@ -82,9 +66,6 @@ class Streams : public ::testing::Test {
     EXPECT_EQ(parts[2].size(), 86u) << "an HMAC-SHA-512 signature";
     return Base64UrlDecode(parts[1]);
   }
-
-  TempDir tmp_;    // the program's temporary folder
-  TempDir files_;  // the test's own files
 };
 
 TEST_F(Streams, WritesPastTheFileSizeLimitFailWithTheirMessage) {
