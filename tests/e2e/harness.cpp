@@ -357,8 +357,16 @@ Result Start(std::vector<std::string> argv, const RunOptions& options, bool own_
   }
   const bool started = got == 0;
   if (started) {
-    Exchange(options.terminal ? master.get() : out_pipe.read.get(), err_pipe.read.get(),
-             in_pipe.write, options.input ? &*options.input : nullptr, result.out, result.err);
+    try {
+      Exchange(options.terminal ? master.get() : out_pipe.read.get(), err_pipe.read.get(),
+               in_pipe.write, options.input ? &*options.input : nullptr, result.out, result.err);
+    } catch (...) {
+      // No run is left behind the failure.
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      throw;
+    }
   }
   in_pipe.write.Close();
   int status = 0;
