@@ -2,8 +2,13 @@
 
 Times whole processes with hyperfine -N, several commands in one call, and
 reads peak RSS from GNU time. Every command's token is first verified with
-python3-jwt, so that all of them make the same token. Prints the tables and
-writes them to bench/results.md and to the README's Benchmark section.
+python3-jwt, so that all of them make the same token. Keeps the figures in
+OUT/figures.json, prints the tables, writes them with the method to
+bench/results.md, and writes the README's Benchmark section, a short
+summary, from the same figures.
+
+    measure.py OUT                 measure, then write
+    measure.py --report FIGURES    write from figures kept before
 """
 
 import base64
@@ -17,16 +22,12 @@ import subprocess
 import sys
 import textwrap
 
-import jwt
-
 BENCH = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(BENCH)
-OUT = os.path.abspath(sys.argv[1])
 RUNS = int(os.environ.get("BENCH_RUNS", "100"))
-JWTMINT = os.path.join(OUT, "build", "jwtmint")
-NOOP = os.path.join(OUT, "bin", "noop")
-HMAC = os.path.join(OUT, "bin", "hmac_token")
-DATA = os.path.join(OUT, "data")
+# Set by measure() from the output folder.
+OUT = JWTMINT = NOOP = HMAC = DATA = None
+ENV = {}
 
 KEY_BYTES = bytes((i * 37 + 11) & 0xFF for i in range(64))
 KEY = base64.b64encode(KEY_BYTES).decode()
@@ -41,11 +42,19 @@ FLOOR_ROUNDS = 15
 FLOOR_RUNS = 500
 PAIR_ROUNDS = 9
 
-# A TMPDIR of the benchmark's own: the completion registration writes its
-# marker there on the first run, so that every later run is the same.
-ENV = dict(os.environ, TMPDIR=os.path.join(OUT, "tmp"), LC_ALL="C.UTF-8")
-os.makedirs(ENV["TMPDIR"], exist_ok=True)
-os.makedirs(DATA, exist_ok=True)
+
+def set_out(out):
+    global OUT, JWTMINT, NOOP, HMAC, DATA, ENV
+    OUT = os.path.abspath(out)
+    JWTMINT = os.path.join(OUT, "build", "jwtmint")
+    NOOP = os.path.join(OUT, "bin", "noop")
+    HMAC = os.path.join(OUT, "bin", "hmac_token")
+    DATA = os.path.join(OUT, "data")
+    # A TMPDIR of the benchmark's own: the completion registration writes its
+    # marker there on the first run, so that every later run is the same.
+    ENV = dict(os.environ, TMPDIR=os.path.join(OUT, "tmp"), LC_ALL="C.UTF-8")
+    os.makedirs(ENV["TMPDIR"], exist_ok=True)
+    os.makedirs(DATA, exist_ok=True)
 
 
 def token_of(argv):
@@ -58,6 +67,8 @@ def token_of(argv):
 
 
 def verify(argv, sub, key):
+    import jwt
+
     claims = jwt.decode(token_of(argv), key, algorithms=["HS512"], audience="Kelvane", issuer=ISS)
     if claims["sub"] != sub or claims["exp"] - claims["nbf"] != 300 or claims["iat"] != claims["nbf"]:
         sys.exit("another token from %s" % argv[0])
@@ -142,7 +153,10 @@ def ms(seconds):
     return "%.2f" % (seconds * 1000)
 
 
-def main():
+def measure(out):
+    import jwt
+
+    set_out(out)
     node = os.path.join(OUT, "node")
     common = [SUB, ISS, KEY]
     # jwtmint next to the floor, so that a drift of the machine's speed
@@ -216,19 +230,55 @@ def main():
     ratios["linear"] = [pair_ratio(linear[i], linear[i + 1], PAIR_ROUNDS, scale_runs, 2, True)
                         for i in range(0, len(linear), 2)]
 
-    report(commands, times, rss, ratios, scale, scale_times, scale_rss, linear, linear_times)
+    cpu = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    revision = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], capture_output=True,
+                              text=True, check=False).stdout.strip() or "?"
+    return {
+        "method": {"runs": RUNS, "warmup": max(10, RUNS // 10), "start_rounds": START_ROUNDS,
+                   "floor_rounds": FLOOR_ROUNDS, "floor_runs": FLOOR_RUNS, "pair_rounds": PAIR_ROUNDS},
+        # name, runs, median (s), peak RSS (KiB); jwtmint second, the floor first
+        "commands": [[name, RUN_COUNTS[name], times[name], rss[name]] for name, _ in commands],
+        # median (s) by "subject|key SIZE MiB, jwtmint|C"; peak RSS (KiB) of jwtmint's
+        "scale_times": {n: scale_times[n] for n, _, _, _, _ in scale},
+        "scale_rss": scale_rss,
+        # name, median (s), in pairs: ten times as many after each
+        "linear": [[name, linear_times[name]] for name, _ in linear],
+        "ratios": ratios,
+        "measured": {"date": datetime.date.today().isoformat(), "cpu": cpu, "cores": os.cpu_count(),
+                     "kernel": platform.release(), "revision": revision,
+                     "hyperfine": version(["hyperfine", "--version"]),
+                     "openssl": version(["openssl", "version"]),
+                     "node": "node " + version(["node", "--version"]), "pyjwt": jwt.__version__},
+    }
 
 
-def report(commands, times, rss, ratios, scale, scale_times, scale_rss, linear, linear_times):
+def report(figures):
+    """The tables, the method and the machine, as Markdown."""
+    method = figures["method"]
+    commands = [name for name, _, _, _ in figures["commands"]]
+    counts = {name: runs for name, runs, _, _ in figures["commands"]}
+    times = {name: t for name, _, t, _ in figures["commands"]}
+    rss = {name: kib for name, _, _, kib in figures["commands"]}
+    scale_times = figures["scale_times"]
+    scale_rss = figures["scale_rss"]
+    linear = [name for name, _ in figures["linear"]]
+    linear_times = dict(figures["linear"])
+    ratios = figures["ratios"]
     own = times["jwtmint"]
-    floor = times[commands[0][0]]
+    floor = times[commands[0]]
     lines = ["Start-up: one token per process; the median of %d `hyperfine -N` calls of all commands,"
              " every other one in reverse order, each command after %d warm-up runs for at least %d"
              " runs and three seconds per call (runs counts all calls); peak RSS is the median of five"
-             " runs under `/usr/bin/time -v`." % (START_ROUNDS, max(10, RUNS // 10), RUNS), "",
+             " runs under `/usr/bin/time -v`." % (method["start_rounds"], method["warmup"], method["runs"]),
+             "",
              "| command | runs | median (ms) | × jwtmint | peak RSS (MiB) |", "|---|---:|---:|---:|---:|"]
-    for name, _ in commands:
-        lines.append("| %s | %d | %s | %.2f | %.2f |" % (name, RUN_COUNTS[name], ms(times[name]),
+    for name in commands:
+        lines.append("| %s | %d | %s | %.2f | %.2f |" % (name, counts[name], ms(times[name]),
                                                            times[name] / own, rss[name] / 1024))
 
     lines += ["", "Large inputs, through a response file (the C program reads the same subject or key"
@@ -250,15 +300,15 @@ def report(commands, times, rss, ratios, scale, scale_times, scale_rss, linear, 
               " the median of three `hyperfine -N` calls, every other one in reverse order:", "",
               "| input | median (ms) | growth for ten times as many |", "|---|---:|---:|"]
     linear_growth = []
-    for i, (name, _) in enumerate(linear):
+    for i, name in enumerate(linear):
         if i % 2 == 0:
             lines.append("| %s | %s | |" % (name, ms(linear_times[name])))
         else:
-            g = linear_times[name] / linear_times[linear[i - 1][0]]
+            g = linear_times[name] / linear_times[linear[i - 1]]
             linear_growth.append(g)
             lines.append("| %s | %s | %.2f× |" % (name, ms(linear_times[name]), g))
 
-    others = [times[n] for n, _ in commands[2:]]
+    others = [times[n] for n in commands[2:]]
     # Each ratio compares two commands measured alone, close in time; the
     # tables' own ratios are shown beside them.
     targets = [
@@ -282,46 +332,77 @@ def report(commands, times, rss, ratios, scale, scale_times, scale_rss, linear, 
               " commands it compares, alone and every other call in reverse order (%d for jwtmint"
               " and the floor, %d runs each): a call of many commands takes minutes, and the"
               " machine's speed drifts by more than that. The tables' own figures are beside them."
-              % (PAIR_ROUNDS, FLOOR_ROUNDS, FLOOR_RUNS), "",
+              % (method["pair_rounds"], method["floor_rounds"], method["floor_runs"]), "",
               "| target | | measured in pairs | in the tables |", "|---|---|---|---|"]
     for name, met, measured, table in targets:
         lines.append("| %s | %s | %s | %s |" % (name, "met" if met else "MISSED", measured, table))
 
-    cpu = "?"
-    with open("/proc/cpuinfo") as f:
-        for line in f:
-            if line.startswith("model name"):
-                cpu = line.split(":", 1)[1].strip()
-                break
-    revision = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], capture_output=True,
-                              text=True, check=False).stdout.strip() or "?"
+    m = figures["measured"]
     lines += ["", "Measured %s on %s (%d cores), Linux %s; revision %s; %s, %s, %s, PyJWT %s." % (
-        datetime.date.today().isoformat(), cpu, os.cpu_count(), platform.release(), revision,
-        version(["hyperfine", "--version"]), version(["openssl", "version"]), "node " +
-        version(["node", "--version"]), jwt.__version__)]
-    table = "\n".join(line if line.startswith("|") else textwrap.fill(line, 78) for line in lines) + "\n"
+        m["date"], m["cpu"], m["cores"], m["kernel"], m["revision"], m["hyperfine"], m["openssl"],
+        m["node"], m["pyjwt"])]
+    return "\n".join(line if line.startswith("|") else textwrap.fill(line, 78) for line in lines) + "\n"
+
+
+def summary(figures):
+    """The README's Benchmark section: five lines from the same figures."""
+    times = {name: t for name, _, t, _ in figures["commands"]}
+    rss = {name: kib for name, _, _, kib in figures["commands"]}
+    names = [name for name, _, _, _ in figures["commands"]]
+    floor, own = names[0], "jwtmint"
+    others = sorted((times[n], n) for n in names if n not in (floor, own))
+    ratios = figures["ratios"]
+    scale = figures["scale_times"]
+    m = figures["measured"]
+    items = [
+        "Start-up: %s ms per token (median, whole processes), %.2f× a static no-op C program;"
+        " peak RSS %.2f MiB." % (ms(times[own]), ratios["floor"], rss[own] / 1024),
+        "Beside it: " + ", ".join("%s %s ms" % (n, ms(t)) for t, n in others) + ".",
+        "A subject of 10 MiB in a response file: %s ms, %.2f× a C + OpenSSL program that reads it"
+        " from a file." % (ms(scale["subject 10 MiB, jwtmint"]), ratios["subject vs C"]),
+        "Ten times the input takes %.2f× (subject), %.2f× (key), %.2f× (words in a response file)"
+        " and %.2f× (arguments) the time." % ((ratios["subject growth"], ratios["key growth"])
+                                               + tuple(ratios["linear"])),
+        "Measured by `bench/run` (not part of `./test`) on %s, %s (%d cores), revision %s; the"
+        " tables and the method are in [bench/results.md](bench/results.md)."
+        % (m["date"], m["cpu"], m["cores"], m["revision"]),
+    ]
+    return "## Benchmark\n\n" + "".join("- %s\n" % item for item in items)
+
+
+PREAMBLE = """# Benchmark results
+
+Written by `bench/run`, which is not part of `./test`. It installs what it
+needs (hyperfine, GNU time, OpenSSL's headers, python3-jwt, Node.js with npm's
+`jose` and `jsonwebtoken` in `bench/out/node`), builds a Release program in
+`bench/out/build` and times whole processes side by side; every command's
+token is verified with python3-jwt first, so that all of them make the same
+token. The figures are kept in `bench/out/figures.json`;
+`bench/measure.py --report bench/out/figures.json` writes this page and the
+README's summary from them again.
+
+A Release program is linked fully static and position-independent
+(`-static-pie`, Nettle included; the CMake option `JWTMINT_STATIC_RUNTIME`),
+which starts faster than a program that loads shared libraries. Blocks of
+4 MiB and more are given transparent huge pages
+(`platform/memory_posix.cpp`), so that a run over a large response file does
+not spend most of its time in page faults.
+
+"""
+
+
+def write_reports(figures):
+    table = report(figures)
     print(table)
-
     with open(os.path.join(BENCH, "results.md"), "w") as f:
-        f.write("# Benchmark results\n\nWritten by `bench/run`.\n\n" + table)
-    update_readme(table)
+        f.write(PREAMBLE + table)
+    update_readme(summary(figures))
 
 
-def update_readme(table):
+def update_readme(section):
     path = os.path.join(ROOT, "README.md")
     with open(path) as f:
         text = f.read()
-    intro = textwrap.fill(
-        "`bench/run` (not part of `./test`) installs what it needs (hyperfine, GNU time, OpenSSL's"
-        " headers, python3-jwt, Node.js with npm's `jose` and `jsonwebtoken` in `bench/out/node`),"
-        " builds a Release program in `bench/out/build` and times whole processes side by side;"
-        " it writes the tables to `bench/results.md` and here. A Release program is linked fully"
-        " static and position-independent (`-static-pie`, Nettle included; the CMake option"
-        " `JWTMINT_STATIC_RUNTIME`), which starts faster than a program that loads shared"
-        " libraries. Blocks of 4 MiB and more are given transparent huge pages"
-        " (`platform/memory_posix.cpp`), so that a run over a large response file does not spend"
-        " most of its time in page faults. The latest run:", 78)
-    section = "## Benchmark\n\n" + intro + "\n\n" + table
     start = text.find("\n## Benchmark\n")
     if start < 0:
         text = text.rstrip("\n") + "\n\n" + section
@@ -330,6 +411,19 @@ def update_readme(table):
         text = text[: start + 1] + section + (text[end:] if end >= 0 else "")
     with open(path, "w") as f:
         f.write(text)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--report":
+        with open(sys.argv[2]) as f:
+            figures = json.load(f)
+    elif len(sys.argv) == 2 and not sys.argv[1].startswith("-"):
+        figures = measure(sys.argv[1])
+        with open(os.path.join(OUT, "figures.json"), "w") as f:
+            json.dump(figures, f, indent=1)
+    else:
+        sys.exit("usage: measure.py OUT | measure.py --report FIGURES")
+    write_reports(figures)
 
 
 if __name__ == "__main__":

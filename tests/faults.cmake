@@ -26,6 +26,11 @@ elseif(JWTMINT_SANITIZE)
 else()
   set(jwtmint_plain_program $<TARGET_FILE:jwtmint>)
 endif()
+# The tests' help text, for checks that are no C++.
+add_executable(help_text tools/help_text.cpp)
+target_include_directories(help_text PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(help_text PRIVATE jwtmint_flags)
 add_test(NAME faults.valgrind
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/valgrind-runs "${jwtmint_plain_program}")
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/valgrind-runs "${jwtmint_plain_program}"
+    $<TARGET_FILE:help_text>)
 set_tests_properties(faults.valgrind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e)

@@ -1,6 +1,7 @@
-// The token command's help text as the program writes it, named "jwtmint",
-// for an unlimited width and for windows of 80 and 40 columns, with a given
-// line end.
+// The token command's help text as the program writes it, for an unlimited
+// width and for windows of 80 and 40 columns, with a given line end. The
+// command is named "jwtmint" unless a name is given (one short enough that
+// its usage line fits the width).
 #pragma once
 
 #include <string>
@@ -15,14 +16,14 @@ inline std::string Lines(const std::vector<std::string>& lines, const std::strin
   return text;
 }
 
-inline std::string UnlimitedHelp(const std::string& eol) {
+inline std::string UnlimitedHelp(const std::string& eol, const std::string& command = "jwtmint") {
   return Lines(
       {
           "Description:",
           "  Tarqen JWT generator mainly for use with Kelvane 3.",
           "",
           "Usage:",
-          "  jwtmint [options]",
+          "  " + command + " [options]",
           "",
           "Options:",
           "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane client ID "
@@ -45,14 +46,14 @@ inline std::string UnlimitedHelp(const std::string& eol) {
       eol);
 }
 
-inline std::string Help80Columns(const std::string& eol) {
+inline std::string Help80Columns(const std::string& eol, const std::string& command = "jwtmint") {
   return Lines(
       {
           "Description:",
           "  Tarqen JWT generator mainly for use with Kelvane 3.",
           "",
           "Usage:",
-          "  jwtmint [options]",
+          "  " + command + " [options]",
           "",
           "Options:",
           "  -s, --sub <sub> (REQUIRED)  The subject of the generated JWT (your Kelvane ",
@@ -76,7 +77,7 @@ inline std::string Help80Columns(const std::string& eol) {
       eol);
 }
 
-inline std::string Help40Columns(const std::string& eol) {
+inline std::string Help40Columns(const std::string& eol, const std::string& command = "jwtmint") {
   return Lines(
       {
           "Description:",
@@ -84,7 +85,7 @@ inline std::string Help40Columns(const std::string& eol) {
           "  with Kelvane 3.",
           "",
           "Usage:",
-          "  jwtmint [options]",
+          "  " + command + " [options]",
           "",
           "Options:",
           "  -s, --sub <sub>    The subject of the ",

@@ -12,8 +12,6 @@ Result RunNamed(const std::vector<std::string>& args, RunOptions options = {}) {
   return RunProgram(args, options);
 }
 
-const std::string kDefaults = " *[ --expiry <5> ] *[ --aud <Kelvane> ] *[ --alg <HS512> ]";
-
 struct ParseCase {
   std::vector<std::string> args;
   std::string line;
@@ -128,50 +126,26 @@ TEST(SuggestDirective, PositionThatDoesNotConvertIsAnUnhandledFailure) {
   const Case cases[] = {
       {"[suggest:x1]", "FormatFailure: The input string 'x1' was not in a correct format."},
       {"[suggest:]", "FormatFailure: The input string '' was not in a correct format."},
-      {"[suggest:2147483648]", "OverflowFailure: "},
+      {"[suggest:2147483648]",
+       "OverflowFailure: Value was either too large or too small for std::int32_t."},
   };
   for (const auto& c : cases) {
-    const Result r = RunNamed({c.directive, "--sub a"});
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.out, "") << Show(r);
-    EXPECT_EQ(r.err.rfind("Unhandled exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(c.failure), std::string::npos) << Show(r);
-    EXPECT_TRUE(r.err.ends_with(kEol)) << Show(r);
+    ExpectRun(RunNamed({c.directive, "--sub a"}), 1, "",
+              "Unhandled exception: jwtmint::" + c.failure + kEol);
   }
-}
-
-std::string Block(const std::string& argument, const std::vector<std::string>& aliases) {
-  std::string out = "'" + argument + "' was not matched. Did you mean one of the following?" + kEol;
-  for (const auto& alias : aliases) out += alias + kEol;
-  return out;
 }
 
 TEST(TypoSuggestions, ComeBeforeHelpVersionAndTheErrorReport) {
   const std::string key = KeyText(64);
-  {
-    const Result r = RunNamed({"--sud", "-h", "--SUB"});
-    EXPECT_EQ(r.out, Block("--sud", {"--sub", "--aud"}) +
-                         Block("--SUB", {"--sub", "--key", "--iss", "--aud", "--alg"}) + HelpText())
-        << Show(r);
-    EXPECT_EQ(r.err, "") << Show(r);
-    EXPECT_EQ(r.status, 0) << Show(r);
-  }
-  {
-    const Result version = RunNamed({"--version"});
-    const Result r = RunNamed({"--versio", "--version"});
-    EXPECT_EQ(r.out, Block("--versio", {"--version"}) + version.out) << Show(r);
-    EXPECT_EQ(r.status, 0) << Show(r);
-  }
-  {
-    const Result r = RunNamed({"--sub", "a", "--key", key, "7", "far-from-every-alias", "k"});
-    EXPECT_EQ(r.out, Block("7", {"-s", "-k", "-h"}) + Block("k", {"-k"}) + HelpText()) << Show(r);
-    // The suggestions for "7" name "-k", so the word after it may be a key.
-    EXPECT_EQ(r.err, "Unrecognized command or argument '7'." + kEol +
-                         "Unrecognized command or argument '***'." + kEol +
-                         "Unrecognized command or argument 'k'." + kEol + kEol)
-        << Show(r);
-    EXPECT_EQ(r.status, 1) << Show(r);
-  }
+  ExpectRun(RunNamed({"--sud", "-h", "--SUB"}), 0,
+            Suggestions("--sud", {"--sub", "--aud"}) +
+                Suggestions("--SUB", {"--sub", "--key", "--iss", "--aud", "--alg"}) + HelpText(),
+            "");
+  ExpectVersionRun(RunNamed({"--versio", "--version"}), Suggestions("--versio", {"--version"}));
+  // The suggestions for "7" name "-k", so the word after it may be a key.
+  ExpectRun(RunNamed({"--sub", "a", "--key", key, "7", "far-from-every-alias", "k"}), 1,
+            Suggestions("7", {"-s", "-k", "-h"}) + Suggestions("k", {"-k"}) + HelpText(),
+            Report({Unrecognized("7"), Unrecognized("***"), Unrecognized("k")}));
 }
 
 }  // namespace

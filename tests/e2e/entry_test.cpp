@@ -9,11 +9,7 @@ namespace e2e {
 namespace {
 
 TEST(Entry, NoArgumentsReportsBothRequiredOptions) {
-  const Result r = RunProgram({});
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err,
-            "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol)
-      << Show(r);
+  ExpectRun(RunProgram({}), 1, HelpText(), Report({kSubRequired, kKeyRequired}));
 }
 
 TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
@@ -23,27 +19,18 @@ TEST(Entry, RefusedCommandNameEndsWithTheFatalReport) {
     std::string message;
   };
   const Case cases[] = {
-      {"/usr/bin/", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {"/usr/bin/",
+       "jwtmint::Failure: An alias cannot be null, empty, or consist entirely of whitespace."},
       {"/opt/jwt\xc2\xa0mint",
-       "Alias cannot contain whitespace: \"jwt\xc2\xa0mint\" (Parameter 'alias')"},
+       "jwtmint::ArgumentFailure: Alias cannot contain whitespace: \"jwt\xc2\xa0mint\" "
+       "(Parameter 'alias')"},
   };
   for (const auto& c : cases) {
     RunOptions options;
     options.argv0 = c.argv0;
-    const Result r = RunProgram({"--sub", "a", "--key", KeyText(64)}, options);
-    EXPECT_EQ(r.status, 70) << Show(r);
-    EXPECT_EQ(r.out, "") << Show(r);
-    EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(c.message + kEol), std::string::npos) << Show(r);
+    ExpectRun(RunProgram({"--sub", "a", "--key", KeyText(64)}, options), 70, "",
+              "Unhandled Exception: " + c.message + kEol);
   }
-}
-
-// The command's name shows in the usage line of the help text.
-std::string UsageLine(const Result& r) {
-  const std::size_t start = r.out.find("Usage:" + kEol);
-  if (start == std::string::npos) return "<no usage line>";
-  const std::size_t line = start + std::string("Usage:").size() + kEol.size();
-  return r.out.substr(line, r.out.find(kEol, line) - line);
 }
 
 TEST(Entry, CommandNameIsTheProgramFileNameWithoutExtensionAndBlanks) {
@@ -55,27 +42,24 @@ TEST(Entry, CommandNameIsTheProgramFileNameWithoutExtensionAndBlanks) {
                                std::filesystem::perm_options::add);
   RunOptions options;
   options.program = copy;
-  const Result r = RunProgram({"-h"}, options);
-  EXPECT_EQ(r.status, 0) << Show(r);
-  EXPECT_EQ(UsageLine(r), "  myjwt.tool [options]") << Show(r);
+  // The command's name shows in the usage line of the help text.
+  ExpectRun(RunProgram({"-h"}, options), 0, HelpText("myjwt.tool"), "");
 
   struct Case {
     std::string argv0;
-    std::string usage;
+    std::string name;
   };
   const Case cases[] = {
-      {"jwtmint", "  jwtmint [options]"},
-      {"/usr/local/bin/jwtmint.exe", "  jwtmint [options]"},
-      {"C:\\Tools\\Jwt Mint.EXE", "  JwtMint [options]"},
-      {"D:jwtmint.x.exe", "  jwtmint.x [options]"},
-      {"weird\xc3\xa9name", "  weird\xc3\xa9name [options]"},
+      {"jwtmint", "jwtmint"},
+      {"/usr/local/bin/jwtmint.exe", "jwtmint"},
+      {"C:\\Tools\\Jwt Mint.EXE", "JwtMint"},
+      {"D:jwtmint.x.exe", "jwtmint.x"},
+      {"weird\xc3\xa9name", "weird\xc3\xa9name"},
   };
   for (const auto& c : cases) {
     RunOptions named;
     named.argv0 = c.argv0;
-    const Result n = RunProgram({"-h"}, named);
-    EXPECT_EQ(n.status, 0) << Show(n);
-    EXPECT_EQ(UsageLine(n), c.usage) << Show(n);
+    ExpectRun(RunProgram({"-h"}, named), 0, HelpText(c.name), "", c.argv0);
   }
 }
 
@@ -87,7 +71,7 @@ TEST(Entry, NoPartOfAPathsRootIsTheCommandName) {
       kEol;
   struct Case {
     std::string argv0;
-    std::string usage;  // empty: the name is refused
+    std::string name;  // empty: the name is refused
   };
   const Case cases[] = {
       // A share, a device or a drive alone leaves no file name.
@@ -100,25 +84,21 @@ TEST(Entry, NoPartOfAPathsRootIsTheCommandName) {
       {R"(\\?\UNC\server\share)", ""},
       {"C:", ""},
       // After the root, the last part is the name.
-      {R"(\\server\share\jwt.exe)", "  jwt [options]"},
-      {"//server/share/bin/jwtmint", "  jwtmint [options]"},
-      {R"(\\?\C:\tools\jwtmint.exe)", "  jwtmint [options]"},
-      {R"(\\.\pipe\jwtmint)", "  jwtmint [options]"},
-      {R"(\\?\UNC\server\share\jwt mint.exe)", "  jwtmint [options]"},
-      {"./x:y", "  x:y [options]"},
+      {R"(\\server\share\jwt.exe)", "jwt"},
+      {"//server/share/bin/jwtmint", "jwtmint"},
+      {R"(\\?\C:\tools\jwtmint.exe)", "jwtmint"},
+      {R"(\\.\pipe\jwtmint)", "jwtmint"},
+      {R"(\\?\UNC\server\share\jwt mint.exe)", "jwtmint"},
+      {"./x:y", "x:y"},
   };
   for (const auto& c : cases) {
     RunOptions options;
     options.argv0 = c.argv0;
     const Result r = RunProgram({"-h"}, options);
-    if (c.usage.empty()) {
-      EXPECT_EQ(r.status, 70) << Show(r);
-      EXPECT_EQ(r.out, "") << Show(r);
-      EXPECT_EQ(r.err, refused) << Show(r);
+    if (c.name.empty()) {
+      ExpectRun(r, 70, "", refused, c.argv0);
     } else {
-      EXPECT_EQ(r.status, 0) << Show(r);
-      EXPECT_EQ(UsageLine(r), c.usage) << Show(r);
-      EXPECT_EQ(r.err, "") << Show(r);
+      ExpectRun(r, 0, HelpText(c.name), "", c.argv0);
     }
   }
 }
@@ -126,9 +106,8 @@ TEST(Entry, NoPartOfAPathsRootIsTheCommandName) {
 TEST(Entry, ArgumentsReachTheProgramAsWritten) {
   // An empty argument and wildcard characters stay as they are: here they
   // are the subject and the unmatched word of the error report.
-  const Result r = RunProgram({"--key", KeyText(64), "--sub", "", "*?"});
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err, "Unrecognized command or argument '*?'." + kEol + kEol) << Show(r);
+  ExpectRun(RunProgram({"--key", KeyText(64), "--sub", "", "*?"}), 1,
+            Suggestions("*?", {"-?"}) + HelpText(), Report({Unrecognized("*?")}));
 }
 
 }  // namespace

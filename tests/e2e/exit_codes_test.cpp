@@ -23,43 +23,24 @@ struct Case {
   std::string exact_out = {};  // the whole of it for Exact, else what comes first
 };
 
-const std::string& VersionOut() {
-  static const std::string out = RunProgram({"--version"}).out;
-  return out;
-}
-
-std::string Expected(const Case& c) {
-  switch (c.out) {
-    case Out::Empty:
-      return c.exact_out;
-    case Out::Help:
-      return c.exact_out + HelpText();
-    case Out::Version:
-      return c.exact_out + VersionOut();
-    case Out::Exact:
-      break;
-  }
-  return c.exact_out;
-}
-
 void Check(const Case& c, const RunOptions& options = {}) {
   const Result r = RunProgram(c.args, options);
-  EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
-  EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
-  EXPECT_EQ(r.out, Expected(c)) << c.name << "\n" << Show(r);
+  switch (c.out) {
+    case Out::Empty:
+    case Out::Exact:
+      ExpectRun(r, c.status, c.exact_out, c.err, c.name);
+      break;
+    case Out::Help:
+      ExpectRun(r, c.status, c.exact_out + HelpText(), c.err, c.name);
+      break;
+    case Out::Version:
+      ASSERT_EQ(c.status, 0) << c.name;
+      ASSERT_EQ(c.err, "") << c.name;
+      ExpectVersionRun(r, c.exact_out, c.name);
+      break;
+  }
 }
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const auto& line : lines) out += line + kEol;
-  return out;
-}
-
-// The error report's standard error: each line, then an empty line.
-std::string Report(std::initializer_list<std::string> lines) { return Lines(lines) + kEol; }
-
-const std::string kSubMissing = "Option '--sub' is required.";
-const std::string kKeyMissing = "Option '--key' is required.";
 const std::string kCombined = "--version option cannot be combined with other arguments.";
 // Far from every option name, so no typo suggestion precedes the help text.
 const std::string kStray = "plainwordhere";
@@ -69,26 +50,27 @@ std::string BadNumber(const std::string& value) {
          "' for option '--expiry' as expected type 'std::int32_t'.";
 }
 
-TEST(ExitCodes, TheHelpTextEndsTheReports) {
-  // The other cases compare with it; it must be the real help text.
-  EXPECT_EQ(HelpText().rfind("Description:" + kEol, 0), 0u) << HelpText();
-  EXPECT_EQ(RunProgram({"-h"}).status, 0);
-}
-
-TEST(ExitCodes, VersionText) {
-  EXPECT_TRUE(std::regex_match(VersionOut(), std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}" + kEol)))
-      << VersionOut();
+TEST(ExitCodes, HelpAndVersionTexts) {
+  ExpectRun(RunProgram({"-h"}), 0, HelpText(), "");
+  const Result r = RunProgram({"--version"});
+  ExpectVersionRun(r);
+  // The version pattern takes one whole line alone.
+  for (const std::string& wrong : std::vector<std::string>{
+           "1.0.0-beta+" + std::string(40, 'a'), "1.0.0-beta+" + std::string(40, 'A') + kEol,
+           "1.0.0-beta+" + std::string(39, 'a') + kEol, r.out + r.out, "x" + r.out, ""}) {
+    EXPECT_FALSE(IsVersionText(wrong)) << wrong;
+  }
 }
 
 TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
   const std::string key = KeyText(64);
   const Case cases[] = {
-      {"no argument", {}, 1, Report({kSubMissing, kKeyMissing}), Out::Help},
-      {"key missing", {"--sub", "a"}, 1, Report({kKeyMissing}), Out::Help},
+      {"no argument", {}, 1, Report({kSubRequired, kKeyRequired}), Out::Help},
+      {"key missing", {"--sub", "a"}, 1, Report({kKeyRequired}), Out::Help},
       {"subject missing, named by its first alias",
        {"-k", key},
        1,
-       Report({kSubMissing}),
+       Report({kSubRequired}),
        Out::Help},
       {"value missing at the end",
        {"--key", key, "--sub"},
@@ -130,7 +112,7 @@ TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
       {"every kind in order",
        {kStray, "--expiry", "1.5", "--key", key, "--key", key, "--aud"},
        1,
-       Report({kSubMissing, BadNumber("1.5"),
+       Report({kSubRequired, BadNumber("1.5"),
                "Option '--key' expects a single argument but 2 were provided.",
                "Required argument missing for option: '--aud'.",
                "Unrecognized command or argument '" + kStray + "'."}),
@@ -138,7 +120,7 @@ TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
       {"version with a given option",
        {"--version", "--sub", "a"},
        1,
-       Report({kKeyMissing, kCombined}),
+       Report({kKeyRequired, kCombined}),
        Out::Help},
       {"version after a given option",
        {"-s", "a", "-k", key, "--version"},
@@ -148,7 +130,7 @@ TEST(ExitCodes, ParseErrorsAreReportedInTheirOrder) {
       {"version with the default lifetime typed",
        {"--expiry", "5", "--version"},
        1,
-       Report({kSubMissing, kKeyMissing, kCombined}),
+       Report({kSubRequired, kKeyRequired, kCombined}),
        Out::Help},
   };
   for (const auto& c : cases) Check(c);
@@ -209,11 +191,11 @@ TEST(ExitCodes, TokenPrinted) {
 
 TEST(ExitCodes, HandlerReportEndsWithOne) {
   // The handler's "Error: " report ends the run with 1, not 0.
-  const Result r = RunProgram({"--sub", "a", "--key", "!!!!", "--expiry", "-2147483648"});
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.out, "") << Show(r);
-  EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << Show(r);
-  EXPECT_EQ(r.err.find(kEol), r.err.size() - kEol.size()) << Show(r);
+  ExpectRun(RunProgram({"--sub", "a", "--key", "!!!!", "--expiry", "-2147483648"}), 1, "",
+            "Error: The input is not a valid Base-64 string as it contains a non-base 64 "
+            "character, more than two padding characters, or an illegal character among the "
+            "padding characters." +
+                kEol);
 }
 
 TEST(ExitCodes, ReportsAreRedOnATerminal) {
@@ -223,22 +205,22 @@ TEST(ExitCodes, ReportsAreRedOnATerminal) {
   options.terminal = Terminal{500, 24};  // wide enough that nothing wraps
   Result r = RunProgram({"--sub", "a"}, options);
   EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err, Report({kKeyMissing})) << Show(r);
+  EXPECT_EQ(r.err, Report({kKeyRequired})) << Show(r);
   EXPECT_EQ(r.out, kReset + kRed + kReset + HelpText()) << Show(r);
 
   TempDir tmp;
   tmp.Write("file", "");
   options.env["TMPDIR"] = tmp.path() + "/file";
   r = RunProgram({"--sub", "a"}, options);
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err.rfind("Unhandled exception: jwtmint::IoFailure: ", 0), 0u) << Show(r);
-  EXPECT_EQ(r.out, kReset + kRed + kReset) << Show(r);
+  ExpectRun(r, 1, kReset + kRed + kReset,
+            "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                MarkerFolder(tmp.path() + "/file") + "': Not a directory" + kEol);
 }
 
 TEST(ExitCodes, FailedWritesEndTheRunWithoutACrash) {
   if (TargetIsWindows())
     GTEST_SKIP() << "the system's message for a full disk differs; see windows_test.cpp";
-  const std::string report = Report({kSubMissing, kKeyMissing});
+  const std::string report = Report({kSubRequired, kKeyRequired});
   RunOptions full_out;
   full_out.stdout_path = "/dev/full";
   std::vector<WriteFailureCase> cases = {
@@ -247,11 +229,7 @@ TEST(ExitCodes, FailedWritesEndTheRunWithoutACrash) {
        report + "Unhandled exception: jwtmint::IoFailure: No space left on device" + kEol},
   };
   for (WriteFailureCase& c : WriteFailures(report)) cases.push_back(std::move(c));
-  for (const auto& c : cases) {
-    const Result r = RunProgram({}, c.options);
-    EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
-    EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
-  }
+  for (const auto& c : cases) ExpectRun(RunProgram({}, c.options), c.status, c.out, c.err, c.name);
 }
 
 // Cases that use the full syntax: "--", response files and directives.
@@ -261,7 +239,7 @@ TEST(ExitCodes, FullSyntax) {
       {"value missing before \"--\"",
        {"--sub", "--", kStray},
        1,
-       Report({kKeyMissing, "Required argument missing for option: '--sub'.",
+       Report({kKeyRequired, "Required argument missing for option: '--sub'.",
                "Unrecognized command or argument '" + kStray + "'."}),
        Out::Help},
       {"lifetime joined to an empty value, then a word",
@@ -272,7 +250,7 @@ TEST(ExitCodes, FullSyntax) {
       {"response file not found comes first",
        {kStray, "@missing.rsp"},
        1,
-       Report({"Response file not found 'missing.rsp'.", kSubMissing, kKeyMissing,
+       Report({"Response file not found 'missing.rsp'.", kSubRequired, kKeyRequired,
                "Unrecognized command or argument '" + kStray + "'."}),
        Out::Help},
       {"version with a missing response file", {"--version", "@missing.rsp"}, 0, "", Out::Version},

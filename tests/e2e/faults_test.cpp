@@ -10,8 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <regex>
 
 #include "harness.hpp"
 
@@ -52,11 +51,6 @@ std::string WithoutTokens(const std::string& out) {
     start = end;
   }
   return rest;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Searches the output and every file under tmpdir (none when it is empty).
@@ -105,30 +99,19 @@ std::string Member(const std::string& name, const std::string& value) {
   return "\"" + name + "\": \"" + value + "\"";
 }
 
-class Faults : public ::testing::Test {
+class Faults : public OwnFolders {
  protected:
-  // Runs the program with a temporary folder of its own, then checks that
-  // the run ended by itself and kept the secret.
-  // A TMPDIR in the options replaces the fixture's own. A Windows program
-  // keeps its files where the emulator's TMP points, not in TMPDIR, so its
-  // runs keep the emulator's shared TMPDIR and only its output is searched.
+  // Checks too that the run kept the secret: of a Windows program, whose
+  // files are in the emulator's temporary folder, only the output.
   Result Run(const std::vector<std::string>& args, RunOptions options = {},
-             const Secret& secret = DefaultKey()) {
-    if (TargetIsWindows()) {
-      options.env.erase("TMPDIR");
-    } else {
-      options.env.emplace("TMPDIR", tmp_.path());
-    }
-    const Result r = RunProgram(args, options);
-    EXPECT_GE(r.status, 0) << Show(r);
-    EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
-    ExpectNoSecret(r, secret, TargetIsWindows() ? "" : options.env["TMPDIR"]);
+             const Secret& secret = DefaultKey()) const {
+    const Result r = OwnFolders::Run(args, options);
+    const auto tmpdir = options.env.find("TMPDIR");
+    ExpectNoSecret(r, secret,
+                   TargetIsWindows()             ? ""
+                   : tmpdir != options.env.end() ? tmpdir->second
+                                                 : tmp_.path());
     return r;
-  }
-
-  // A sound command line with the default key.
-  static std::vector<std::string> TokenArgs(const std::string& sub = "alice") {
-    return {"--sub", sub, "--key", KeyText(64)};
   }
 
   // Expects one verified token on standard output, and returns its payload.
@@ -141,10 +124,17 @@ class Faults : public ::testing::Test {
     EXPECT_EQ(payload.rfind("ERROR", 0), std::string::npos) << payload << "\n" << Show(r);
     return payload;
   }
-
-  TempDir tmp_;    // the program's temporary folder
-  TempDir files_;  // the test's own files
 };
+
+// The handler's report for an algorithm name that is not supported.
+std::string UnsupportedAlgorithm(const std::string& shown) {
+  return "Error: IDX10634: Unable to create the Signer.\nAlgorithm: '" + shown +
+         "', Key: '[PII of type 'jwtmint::token::SigningKey' is hidden. For more details, see "
+         "https://cheatsheetseries.owasp.org/cheatsheets/Logging_Cheat_Sheet.html.]'\n is not "
+         "supported. The list of supported algorithms is available here: "
+         "https://www.rfc-editor.org/rfc/rfc7518#section-3.1" +
+         kEol;
+}
 
 // The system's message for an error number; a Windows program has messages
 // of its own, so there only that some message stands.
@@ -155,6 +145,7 @@ TEST_F(Faults, TokenWriteThatFailsIsReported) {
   options.stdout_path = "/dev/full";
   const Result r = Run(TokenArgs(), options);
   EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, "") << Show(r);
   if (TargetIsWindows()) {
     EXPECT_TRUE(r.err.starts_with("Error: ") && r.err.ends_with(kEol) && r.err.size() > 9)
         << Show(r);
@@ -169,18 +160,21 @@ TEST_F(Faults, FacilityOutputThatFailsEndsWithItsReport) {
     RunOptions options;
     options.stdout_path = "/dev/full";
     const Result r = Run(args, options);
-    EXPECT_EQ(r.status, 1) << Show(r);
-    const std::string head = args.empty() ? "Option '--sub' is required." + kEol +
-                                                "Option '--key' is required." + kEol + kEol
-                                          : "";
-    EXPECT_EQ(r.err.rfind(head + "Unhandled exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(SystemMessage(ENOSPC) + kEol), std::string::npos) << Show(r);
+    const std::string head = (args.empty() ? Report({kSubRequired, kKeyRequired}) : "") +
+                             "Unhandled exception: jwtmint::IoFailure: ";
+    if (TargetIsWindows()) {
+      EXPECT_EQ(r.status, 1) << Show(r);
+      EXPECT_EQ(r.out, "") << Show(r);
+      EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
+      EXPECT_TRUE(r.err.size() > head.size() + kEol.size() && r.err.ends_with(kEol)) << Show(r);
+    } else {
+      ExpectRun(r, 1, "", head + SystemMessage(ENOSPC) + kEol);
+    }
   }
 }
 
 TEST_F(Faults, OutputWithNoReaderIsDropped) {
-  const std::string missing =
-      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol;
+  const std::string missing = Report({kSubRequired, kKeyRequired});
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -200,9 +194,7 @@ TEST_F(Faults, OutputWithNoReaderIsDropped) {
       options.env["TMPDIR"] = tmp.path();
       options.close_stdout = closed;
       options.stdout_closed_pipe = !closed;
-      const Result r = Run(c.args, options);
-      EXPECT_EQ(r.status, c.status) << (closed ? "closed\n" : "reader gone\n") << Show(r);
-      EXPECT_EQ(r.err, c.err) << Show(r);
+      ExpectRun(Run(c.args, options), c.status, "", c.err, closed ? "closed" : "reader gone");
       for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.path())) {
         if (!entry.is_regular_file()) continue;
         const std::string bytes = ReadFile(entry.path());
@@ -214,14 +206,16 @@ TEST_F(Faults, OutputWithNoReaderIsDropped) {
 }
 
 TEST_F(Faults, BrokenStandardErrorWhileAnErrorIsReported) {
+  // Closed, what goes to standard error vanishes; full, the failure to
+  // write a report leaves the facility.
   struct Case {
     std::vector<std::string> args;
-    int status_when_closed;
+    std::string out_when_closed;
   };
   const Case cases[] = {
-      {{"--sub", "alice", "--key", "not base64!"}, 1},  // the handler's report
-      {{}, 1},                                          // the error report
-      {{"[suggest:x]"}, 1},                             // the unhandled-failure report
+      {{"--sub", "alice", "--key", "not base64!"}, ""},  // the handler's report
+      {{}, HelpText()},                                  // the error report
+      {{"[suggest:x]"}, ""},                             // the unhandled-failure report
   };
   for (const auto& c : cases) {
     for (const bool closed : {false, true}) {
@@ -231,12 +225,9 @@ TEST_F(Faults, BrokenStandardErrorWhileAnErrorIsReported) {
       const Result r =
           Run(c.args, options, c.args.size() == 4 ? Secret{c.args[3], ""} : DefaultKey());
       if (closed) {
-        EXPECT_EQ(r.status, c.status_when_closed) << Show(r);
+        ExpectRun(r, 1, c.out_when_closed, "", "closed");
       } else {
-        EXPECT_NE(r.status, 0) << Show(r);
-      }
-      if (c.args.size() == 4) {
-        EXPECT_EQ(r.out, "") << Show(r);
+        ExpectRun(r, 70, "", "", "full");
       }
     }
   }
@@ -244,8 +235,7 @@ TEST_F(Faults, BrokenStandardErrorWhileAnErrorIsReported) {
   RunOptions options;
   options.stdout_path = "/dev/full";
   options.stderr_path = "/dev/full";
-  const Result r = Run(TokenArgs(), options);
-  EXPECT_NE(r.status, 0) << Show(r);
+  ExpectRun(Run(TokenArgs(), options), 70, "", "");
 }
 
 TEST_F(Faults, TenThousandUnmatchedArguments) {
@@ -257,9 +247,9 @@ TEST_F(Faults, TenThousandUnmatchedArguments) {
     err += "Unrecognized command or argument '" + args.back() + "'." + kEol;
   }
   const Result r = Run(args);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, err + kEol);
-  EXPECT_EQ(r.out, HelpText());
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_TRUE(r.err == err + kEol) << Show(r);
+  EXPECT_TRUE(r.out == HelpText()) << Show(r);
 }
 
 TEST_F(Faults, LargeSubjects) {
@@ -323,12 +313,9 @@ TEST_F(Faults, InvalidUtf8InEveryOption) {
       const std::string payload = ExpectToken(r);
       EXPECT_NE(payload.find(Member(c.member, c.shown)), std::string::npos) << payload;
     } else if (c.option == "--alg") {
-      EXPECT_EQ(r.status, 1) << Show(r);
-      EXPECT_EQ(r.err.rfind("Error: IDX10634: ", 0), 0u) << Show(r);
-      EXPECT_NE(r.err.find("Algorithm: '" + c.shown + "'"), std::string::npos) << Show(r);
+      ExpectRun(r, 1, "", UnsupportedAlgorithm(c.shown));
     } else {
-      EXPECT_EQ(r.status, 1) << Show(r);
-      EXPECT_EQ(r.err, c.err) << Show(r);
+      ExpectRun(r, 1, c.option == "--expiry" ? HelpText() : "", c.err);
     }
   }
 }
@@ -384,47 +371,102 @@ TEST_F(Faults, ResponseFilesThatAreNoPlainFiles) {
   files_.Write("ping.rsp", "--sub alice\n@" + pong + "\n");
   struct Case {
     std::string path;
-    std::string first_line;
+    std::string reason;  // empty: the system's, on one line
   };
   const Case cases[] = {
-      {folder, "Error reading response file '" + folder + "': " + SystemMessage(EISDIR)},
-      {self, "Error reading response file '" + self + "': "},
-      {ping, "Error reading response file '" + ping + "': "},
+      {folder, SystemMessage(EISDIR)},
+      {self, "The response file '" + self + "' refers to itself."},
+      {ping, "The response file '" + ping + "' refers to itself."},
   };
   for (const auto& c : cases) {
     const Result r = Run({"@" + c.path, "--key", KeyText(64)});
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err.rfind(c.first_line, 0), 0u) << Show(r);
-    EXPECT_EQ(r.out, HelpText()) << Show(r);
+    const std::string head = "Error reading response file '" + c.path + "': ";
+    if (c.reason.empty()) {
+      EXPECT_EQ(r.status, 1) << Show(r);
+      EXPECT_EQ(r.out, HelpText()) << Show(r);
+      EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
+      const std::size_t end = r.err.find(kEol);
+      EXPECT_GT(end, head.size()) << Show(r);
+      EXPECT_EQ(r.err.substr(end + kEol.size()), Report({kSubRequired})) << Show(r);
+    } else {
+      ExpectRun(r, 1, HelpText(), Report({head + c.reason, kSubRequired}));
+    }
   }
 }
 
 TEST_F(Faults, KeyNeverShowsInReportsOrDirectives) {
   const std::string key = KeyText(64);
   const std::string key_file = files_.Write("key.rsp", "--key " + key + "\n");
-  const std::vector<std::vector<std::string>> cases = {
-      {"[parse]", "--sub", "alice", "--key", key},
-      {"[parse]", "--key", key, "--key", key, "--expiry", "x"},
-      {"[parse]", "-k" + key},
-      {"[suggest:12]", "--sub a --key " + key},
-      {"[suggest]", "--key", key},
-      {"--key", key},
-      {"--key", key, "--version"},
-      {"--key", key, "--key", key, "--sub", "alice"},
-      {"--sub", "alice", "@" + key_file, "--sub", "bob"},
-      {"--sub", "alice", "@" + key_file, "unmatched", "--alg", "HS256x"},
-      {"--sub", "alice", "--key=" + key, "--expiry", "0"},
-      {"--sub", "alice", "--key", key, "--alg", "HS256x"},
-      {"--sub", "alice", "--key", key, "--alg", ""},
-      {"--sub", "alice", "--key", KeyText(63)},
-      {"--sub", "alice", "--key", key, "-h"},
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;  // "IDX12401" stands for the expiry check's report, whose instants vary
   };
-  for (const auto& args : cases) {
+  const Case cases[] = {
+      {{"[parse]", "--sub", "alice", "--key", key},
+       0,
+       "[ jwtmint [ --sub <alice> ] [ --key <***> ]" + kDefaults + " ]" + kEol,
+       ""},
+      {{"[parse]", "--key", key, "--key", key, "--expiry", "x"},
+       1,
+       "![ jwtmint ![ --key <***> <***> ] [ --expiry !<x> ] *[ --aud <Kelvane> ] *[ --alg "
+       "<HS512> ] ]" +
+           kEol,
+       ""},
+      {{"[parse]", "-k" + key}, 1, "![ jwtmint [ -k <***> ]" + kDefaults + " ]" + kEol, ""},
+      // No completion after the key's value.
+      {{"[suggest:12]", "--sub a --key " + key}, 0, kEol, ""},
+      {{"[suggest]", "--key", key}, 0, kEol, ""},
+      {{"--key", key}, 1, HelpText(), Report({kSubRequired})},
+      {{"--key", key, "--version"},
+       1,
+       HelpText(),
+       Report({kSubRequired, "--version option cannot be combined with other arguments."})},
+      {{"--key", key, "--key", key, "--sub", "alice"},
+       1,
+       HelpText(),
+       Report({"Option '--key' expects a single argument but 2 were provided."})},
+      {{"--sub", "alice", "@" + key_file, "--sub", "bob"},
+       1,
+       HelpText(),
+       Report({"Option '--sub' expects a single argument but 2 were provided."})},
+      {{"--sub", "alice", "@" + key_file, "unmatched", "--alg", "HS256x"},
+       1,
+       HelpText(),
+       Report({Unrecognized("unmatched")})},
+      {{"--sub", "alice", "--key=" + key, "--expiry", "0"}, 1, "", "IDX12401"},
+      {{"--sub", "alice", "--key", key, "--alg", "HS256x"}, 1, "", UnsupportedAlgorithm("HS256x")},
+      {{"--sub", "alice", "--key", key, "--alg", ""},
+       1,
+       "",
+       "Error: IDX10000: The parameter 'algorithm' cannot be a 'null' or an empty object.  "
+       "(Parameter 'algorithm')" +
+           kEol},
+      {{"--sub", "alice", "--key", KeyText(63)},
+       1,
+       "",
+       "Error: IDX10720: Unable to create HmacSigner for algorithm 'HS512', the key size must be "
+       "greater than: '512' bits, key has '504' bits. (Parameter 'keyBytes')" +
+           kEol},
+      {{"--sub", "alice", "--key", key, "-h"}, 0, HelpText(), ""},
+  };
+  const std::regex expiry_check(
+      "Error: IDX12401: Expires: '(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)' must be after "
+      "NotBefore: '\\1'\\." +
+      kEol);
+  for (const auto& c : cases) {
     const Result r =
-        Run(args, {},
-            args.size() == 4 && args[3] == KeyText(63) ? Secret{KeyText(63), KeyBytes(63)}
-                                                       : DefaultKey());
-    EXPECT_TRUE(r.status == 0 || r.status == 1) << Show(r);
+        Run(c.args, {},
+            c.args.size() == 4 && c.args[3] == KeyText(63) ? Secret{KeyText(63), KeyBytes(63)}
+                                                           : DefaultKey());
+    if (c.err == "IDX12401") {
+      EXPECT_EQ(r.status, c.status) << Show(r);
+      EXPECT_EQ(r.out, c.out) << Show(r);
+      EXPECT_TRUE(std::regex_match(r.err, expiry_check)) << Show(r);
+    } else {
+      ExpectRun(r, c.status, c.out, c.err);
+    }
   }
 }
 

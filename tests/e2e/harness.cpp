@@ -4,19 +4,25 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/help_texts.hpp"
 
 #ifndef JWTMINT_BINARY
 #define JWTMINT_BINARY "jwtmint"
@@ -52,32 +58,176 @@ std::vector<std::string> SplitWords(const std::string& s) {
   return words;
 }
 
-void ReadAll(int out_fd, int err_fd, std::string& out, std::string& err) {
-  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-  int open = (out_fd >= 0) + (err_fd >= 0);
-  if (out_fd < 0) fds[0].fd = -1;
-  if (err_fd < 0) fds[1].fd = -1;
+// Throws with the system's message for errno.
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error("harness: " + what + ": " + std::strerror(errno));
+}
+
+// A descriptor of the harness, closed when the object goes.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Close(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Fd read;
+  Fd write;
+};
+
+// A pipe whose ends are closed in the child when it starts the program.
+void MakePipe(Pipe& pipe) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) Fail("pipe2");
+  pipe.read = Fd(fds[0]);
+  pipe.write = Fd(fds[1]);
+}
+
+// A write to a pipe whose reader has gone (standard input of a program that
+// has ended) fails with EPIPE instead of ending the tests.
+void IgnoreSigpipe() {
+  static const bool ignored = [] { return ::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+  if (!ignored) Fail("signal");
+}
+
+// In the child, between fork and exec, only async-signal-safe calls: a step
+// that fails sends its number and errno through the report pipe, which the
+// start closes when it succeeds.
+enum ChildStep : int {
+  kChdir = 1,
+  kOpenInput,
+  kOpenOutput,
+  kOpenError,
+  kTerminal,
+  kPlace,
+  kFlags,
+  kSignals,
+  kLimits,
+  kClose,
+  kExec,
+};
+
+const char* StepName(int step) {
+  switch (step) {
+    case kChdir:
+      return "chdir to the working folder";
+    case kOpenInput:
+      return "open /dev/null for standard input";
+    case kOpenOutput:
+      return "open the file for standard output";
+    case kOpenError:
+      return "open the file for standard error";
+    case kTerminal:
+      return "make the terminal the controlling one";
+    case kPlace:
+      return "place a standard descriptor";
+    case kFlags:
+      return "set the descriptor flags";
+    case kSignals:
+      return "set the signal dispositions";
+    case kLimits:
+      return "set a resource limit";
+    case kClose:
+      return "close a standard descriptor";
+    case kExec:
+      return "execve";
+  }
+  return "?";
+}
+
+[[noreturn]] void ChildFails(int report, int step) {
+  const int data[2] = {step, errno};
+  [[maybe_unused]] const ssize_t n = ::write(report, data, sizeof data);
+  ::_exit(127);
+}
+
+// Puts the descriptor at the standard number, open across exec.
+void Place(int report, int fd, int target) {
+  if (fd == target) {
+    if (::fcntl(fd, F_SETFD, 0) != 0) ChildFails(report, kPlace);
+  } else if (::dup2(fd, target) != target) {
+    ChildFails(report, kPlace);
+  }
+}
+
+// Every descriptor above the standard ones closes when the program starts,
+// whatever the harness's own parent left open.
+void CloseOthersOnExec(int report) {
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0) ChildFails(report, kFlags);
+  const rlim_t end =
+      files.rlim_cur == RLIM_INFINITY || files.rlim_cur > 1048576 ? 1048576 : files.rlim_cur;
+  for (rlim_t fd = 3; fd < end; ++fd) {
+    if (::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC) != 0 && errno != EBADF) {
+      ChildFails(report, kFlags);
+    }
+  }
+}
+
+// What the harness reads, and what it writes to the program's input, in one
+// loop, so that neither side waits for the other.
+void Exchange(int out_fd, int err_fd, Fd& in, const std::string* input, std::string& out,
+              std::string& err) {
+  std::size_t written = 0;
+  if (in.get() >= 0) {
+    if (::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) | O_NONBLOCK) != 0) Fail("fcntl");
+    if (input->empty()) in.Close();
+  }
   char buffer[65536];
-  while (open > 0) {
-    if (::poll(fds, 2, -1) < 0) {
+  for (;;) {
+    pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in.get(), POLLOUT, 0}};
+    if (fds[0].fd < 0 && fds[1].fd < 0 && fds[2].fd < 0) return;
+    if (::poll(fds, 3, -1) < 0) {
       if (errno == EINTR) continue;
-      break;
+      Fail("poll");
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // EIO on a pseudo-terminal master means the last writer has gone.
-        fds[i].fd = -1;
-        --open;
+      } else if (n == 0 || errno == EIO) {
+        // EIO on a pseudo-terminal's master: the last writer has gone.
+        (i == 0 ? out_fd : err_fd) = -1;
+      } else if (errno != EINTR && errno != EAGAIN) {
+        Fail("read");
       }
+    }
+    if (fds[2].fd >= 0 && fds[2].revents != 0) {
+      const ssize_t n = ::write(in.get(), input->data() + written, input->size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EINTR && errno != EAGAIN) {
+        // The program has closed its input: what it did not read stays unread.
+        if (errno != EPIPE) Fail("write");
+        in.Close();
+      }
+      if (written == input->size()) in.Close();
     }
   }
 }
 
 Result Start(std::vector<std::string> argv, const RunOptions& options, bool own_tmp) {
+  IgnoreSigpipe();
   Result result;
   std::optional<TempDir> tmp;
   std::map<std::string, std::string> env = {
@@ -98,23 +248,31 @@ Result Start(std::vector<std::string> argv, const RunOptions& options, bool own_
 
   for (const auto& a : argv) result.command += Quote(a) + " ";
 
-  int out_pipe[2] = {-1, -1}, err_pipe[2], in_pipe[2] = {-1, -1};
-  int master = -1, slave = -1;
+  // Every descriptor made here is close-on-exec; the child places the ones
+  // the program gets at 0, 1 and 2, which clears that flag on them alone.
+  Pipe out_pipe, err_pipe, in_pipe, report;
+  Fd master, slave;
   if (options.terminal) {
     winsize size{};
     size.ws_col = options.terminal->columns;
     size.ws_row = options.terminal->rows;
-    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
-      throw std::runtime_error("openpty");
+    int m = -1, s = -1;
+    if (::openpty(&m, &s, nullptr, nullptr, &size) != 0) Fail("openpty");
+    master = Fd(m);
+    slave = Fd(s);
+    for (const int fd : {m, s}) {
+      if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) Fail("fcntl");
+    }
     termios mode{};
-    ::tcgetattr(slave, &mode);
+    if (::tcgetattr(s, &mode) != 0) Fail("tcgetattr");
     ::cfmakeraw(&mode);  // bytes pass unchanged
-    ::tcsetattr(slave, TCSANOW, &mode);
+    if (::tcsetattr(s, TCSANOW, &mode) != 0) Fail("tcsetattr");
   } else if (!options.stdout_path && !options.close_stdout) {
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    MakePipe(out_pipe);
   }
-  if (::pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  if (options.input && ::pipe2(in_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  MakePipe(err_pipe);
+  if (options.input) MakePipe(in_pipe);
+  MakePipe(report);
 
   std::vector<std::string> env_strings;
   for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
@@ -126,75 +284,107 @@ Result Start(std::vector<std::string> argv, const RunOptions& options, bool own_
   std::vector<char*> args;
   for (auto& s : argv) args.push_back(s.data());
   args.push_back(nullptr);
+  std::vector<std::pair<int, rlim_t>> limits(options.limits.begin(), options.limits.end());
 
   const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork");
+  if (pid < 0) Fail("fork");
   if (pid == 0) {
-    ::signal(SIGPIPE, SIG_DFL);
-    if (options.cwd && ::chdir(options.cwd->c_str()) != 0) ::_exit(126);
-    int in = options.input ? in_pipe[0] : ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
+    const int r = report.write.get();
+    if (::signal(SIGPIPE, SIG_DFL) == SIG_ERR) ChildFails(r, kSignals);
+    if (options.cwd && ::chdir(options.cwd->c_str()) != 0) ChildFails(r, kChdir);
+    int in = in_pipe.read.get();
+    if (!options.input && (in = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0) {
+      ChildFails(r, kOpenInput);
+    }
+    Place(r, in, 0);
     if (options.terminal) {
-      ::setsid();
-      ::ioctl(slave, TIOCSCTTY, 0);
-      ::dup2(slave, 1);
+      if (::setsid() < 0 || ::ioctl(slave.get(), TIOCSCTTY, 0) != 0) ChildFails(r, kTerminal);
+      Place(r, slave.get(), 1);
     } else if (options.stdout_path) {
-      const int fd = ::open(options.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(fd, 1);
-    } else if (options.close_stdout) {
-      ::close(1);
-    } else {
-      ::dup2(out_pipe[1], 1);
-      if (options.stdout_closed_pipe) ::close(out_pipe[0]);
+      const int fd =
+          ::open(options.stdout_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0) ChildFails(r, kOpenOutput);
+      Place(r, fd, 1);
+    } else if (!options.close_stdout) {
+      Place(r, out_pipe.write.get(), 1);
     }
     if (options.stderr_path) {
-      const int fd = ::open(options.stderr_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(fd, 2);
-    } else if (options.close_stderr) {
-      ::close(2);
-    } else {
-      ::dup2(err_pipe[1], 2);
+      const int fd =
+          ::open(options.stderr_path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0) ChildFails(r, kOpenError);
+      Place(r, fd, 2);
+    } else if (!options.close_stderr) {
+      Place(r, err_pipe.write.get(), 2);
     }
-    if (options.stdout_read_only) ::dup2(::open("/dev/null", O_RDONLY | O_CLOEXEC), 1);
+    if (options.stdout_read_only) {
+      const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) ChildFails(r, kOpenOutput);
+      Place(r, fd, 1);
+    }
     if (options.nonblocking_output) {
-      for (const int fd : {1, 2}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      for (const int fd : {1, 2}) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) ChildFails(r, kFlags);
+      }
     }
-    for (const int number : options.ignored_signals) ::signal(number, SIG_IGN);
-    for (const auto& [resource, soft] : options.limits) {
+    for (const int number : options.ignored_signals) {
+      if (::signal(number, SIG_IGN) == SIG_ERR) ChildFails(r, kSignals);
+    }
+    for (const auto& [resource, soft] : limits) {
       rlimit limit{};
-      ::getrlimit(resource, &limit);
+      if (::getrlimit(resource, &limit) != 0) ChildFails(r, kLimits);
       limit.rlim_cur = soft;
-      if (::setrlimit(resource, &limit) != 0) ::_exit(126);
+      if (::setrlimit(resource, &limit) != 0) ChildFails(r, kLimits);
     }
+    // Closed last, so that no descriptor opened above takes their numbers.
+    if (options.close_stdout && ::close(1) != 0) ChildFails(r, kClose);
+    if (options.close_stderr && ::close(2) != 0) ChildFails(r, kClose);
+    CloseOthersOnExec(r);
     ::execve(file.c_str(), args.data(), envp.data());
-    ::_exit(127);
+    ChildFails(r, kExec);
   }
-  if (slave >= 0) ::close(slave);
-  if (out_pipe[1] >= 0) ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
-  if (options.stdout_closed_pipe && out_pipe[0] >= 0) {
-    ::close(out_pipe[0]);
-    out_pipe[0] = -1;
+  slave.Close();
+  out_pipe.write.Close();
+  err_pipe.write.Close();
+  in_pipe.read.Close();
+  report.write.Close();
+  if (options.stdout_closed_pipe) out_pipe.read.Close();
+
+  // The report pipe ends at exec; a step that failed before it has written.
+  int failure[2] = {0, 0};
+  ssize_t got;
+  while ((got = ::read(report.read.get(), failure, sizeof failure)) < 0 && errno == EINTR) {
   }
-  if (options.input) {
-    ::close(in_pipe[0]);
-    const std::string& data = *options.input;
-    std::size_t done = 0;
-    while (done < data.size()) {
-      const ssize_t n = ::write(in_pipe[1], data.data() + done, data.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
+  const bool started = got == 0;
+  if (started) {
+    try {
+      Exchange(options.terminal ? master.get() : out_pipe.read.get(), err_pipe.read.get(),
+               in_pipe.write, options.input ? &*options.input : nullptr, result.out, result.err);
+    } catch (...) {
+      // No run is left behind the failure.
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      throw;
     }
-    ::close(in_pipe[1]);
   }
-  ReadAll(options.terminal ? master : out_pipe[0], err_pipe[0], result.out, result.err);
-  if (master >= 0) ::close(master);
-  if (out_pipe[0] >= 0) ::close(out_pipe[0]);
-  ::close(err_pipe[0]);
+  in_pipe.write.Close();
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (waited != pid) Fail("waitpid for " + result.command);
+  if (!started) {
+    errno = got == static_cast<ssize_t>(sizeof failure) ? failure[1] : 0;
+    Fail("cannot " + std::string(StepName(got > 0 ? failure[0] : 0)) + " for " + result.command);
+  }
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.status = 128 + WTERMSIG(status);
+  } else {
+    throw std::runtime_error("harness: unexpected wait status for " + result.command);
+  }
   return result;
 }
 
@@ -266,12 +456,45 @@ Result RunCommand(const std::vector<std::string>& argv, const RunOptions& option
   return Start(argv, options, false);
 }
 
+Result OwnFolders::Run(const std::vector<std::string>& args, RunOptions options) const {
+  if (TargetIsWindows()) {
+    options.env.erase("TMPDIR");
+  } else {
+    options.env.emplace("TMPDIR", tmp_.path());
+  }
+  const Result r = RunProgram(args, options);
+  EXPECT_GE(r.status, 0) << Show(r);
+  EXPECT_LT(r.status, 128) << "ended by a signal\n" << Show(r);
+  return r;
+}
+
 std::string Show(const Result& result) {
+  const auto cut = [](const std::string& stream) {
+    constexpr std::size_t kShown = 4096;
+    if (stream.size() <= kShown) return stream;
+    return stream.substr(0, kShown) + "... (" + std::to_string(stream.size()) + " bytes)";
+  };
   std::ostringstream s;
-  s << "command: " << result.command << "\nstatus: " << result.status << "\n--- stdout ---\n"
-    << result.out << "\n--- stderr ---\n"
-    << result.err << "\n---";
+  s << "command: " << cut(result.command) << "\nstatus: " << result.status << "\n--- stdout ---\n"
+    << cut(result.out) << "\n--- stderr ---\n"
+    << cut(result.err) << "\n---";
   return s.str();
+}
+
+void ExpectRun(const Result& r, int status, const std::string& out, const std::string& err,
+               const std::string& context) {
+  const std::string shown = (context.empty() ? "" : context + "\n") + Show(r);
+  EXPECT_EQ(r.status, status) << shown;
+  EXPECT_EQ(r.out, out) << shown;
+  EXPECT_EQ(r.err, err) << shown;
+}
+
+void ExpectVersionRun(const Result& r, const std::string& before, const std::string& context) {
+  const std::string shown = (context.empty() ? "" : context + "\n") + Show(r);
+  EXPECT_EQ(r.status, 0) << shown;
+  EXPECT_EQ(r.out.substr(0, before.size()), before) << shown;
+  EXPECT_TRUE(IsVersionText(r.out.substr(std::min(before.size(), r.out.size())))) << shown;
+  EXPECT_EQ(r.err, "") << shown;
 }
 
 std::vector<WriteFailureCase> WriteFailures(const std::string& report) {
@@ -291,13 +514,94 @@ std::vector<WriteFailureCase> WriteFailures(const std::string& report) {
       {"both full", full_both, 70, ""},
       {"reader of standard output gone", gone_reader, 1, report},
       {"standard output closed", closed_out, 1, report},
-      {"standard error closed", closed_err, 1, ""},
+      // Only the help text is left.
+      {"standard error closed", closed_err, 1, "", HelpText()},
   };
 }
 
-std::string HelpText() {
-  static const std::string text = RunProgram({"-h"}).out;
-  return text;
+std::string HelpText(const std::string& command) {
+  return jwtmint::test_texts::UnlimitedHelp(kEol, command);
+}
+
+bool IsVersionText(const std::string& out) {
+  static const std::regex version("1\\.0\\.0-beta\\+[0-9a-f]{40}");
+  return out.ends_with(kEol) && std::regex_match(out.substr(0, out.size() - kEol.size()), version);
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  return jwtmint::test_texts::Lines(lines, kEol);
+}
+
+std::string Report(const std::vector<std::string>& lines) { return Lines(lines) + kEol; }
+
+std::string Unrecognized(const std::string& argument) {
+  return "Unrecognized command or argument '" + argument + "'.";
+}
+
+std::string Suggestions(const std::string& argument, const std::vector<std::string>& aliases) {
+  std::vector<std::string> lines = {"'" + argument +
+                                    "' was not matched. Did you mean one of the following?"};
+  lines.insert(lines.end(), aliases.begin(), aliases.end());
+  return Lines(lines);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FilesUnder(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (error) break;
+    if (it->is_regular_file(error)) files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string MarkerFolder(const std::string& tmp) {
+  return tmp + "/completion-registration-" + std::to_string(::geteuid());
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+std::string PlantTool(const std::string& folder, const std::string& name,
+                      const std::string& script) {
+  const std::string path = folder + "/" + name;
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << script;
+    if (!file.flush()) throw std::runtime_error("harness: cannot write " + path);
+  }
+  if (::chmod(path.c_str(), 0755) != 0) Fail("chmod " + path);
+  return path;
+}
+
+std::optional<SignalMasks> ReadSignalMasks(const std::string& path) {
+  const std::string text = ReadFile(path);
+  std::smatch blocked, ignored;
+  if (!std::regex_search(text, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)")) ||
+      !std::regex_search(text, ignored, std::regex("SigIgn:\\s*([0-9a-f]+)"))) {
+    return std::nullopt;
+  }
+  return SignalMasks{std::stoull(blocked[1], nullptr, 16), std::stoull(ignored[1], nullptr, 16)};
 }
 
 std::string Base64(const std::string& bytes) {
@@ -365,6 +669,23 @@ std::vector<std::string> TokenParts(const std::string& token) {
   }
   if (parts.size() != 3) return {};
   return parts;
+}
+
+std::string Payload(const Result& r) {
+  if (!r.out.ends_with(kEol)) return "<no line end>";
+  const std::vector<std::string> parts = TokenParts(r.out.substr(0, r.out.size() - kEol.size()));
+  if (parts.empty()) return "<no token>";
+  return Base64UrlDecode(parts[1]);
+}
+
+std::string StringMember(const std::string& payload, const std::string& name) {
+  const std::string head = "\"" + name + "\":\"";
+  const std::size_t at = payload.find(head);
+  if (at == std::string::npos) return "<no " + name + ">";
+  const std::size_t start = at + head.size();
+  std::size_t end = start;
+  while (end < payload.size() && payload[end] != '"') end += payload[end] == '\\' ? 2u : 1u;
+  return payload.substr(start, end - start);
 }
 
 std::string VerifyWithPyJwt(const std::string& token, const std::string& key_bytes,

@@ -1,21 +1,15 @@
 // Help and version output as the user sees it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <regex>
-
 #include "harness.hpp"
 #include "tests/help_texts.hpp"
 
 namespace e2e {
 namespace {
 
-const std::string kUnlimitedHelp = jwtmint::test_texts::UnlimitedHelp(kEol);
+const std::string kUnlimitedHelp = HelpText();
 const std::string k80ColumnHelp = jwtmint::test_texts::Help80Columns(kEol);
 const std::string k40ColumnHelp = jwtmint::test_texts::Help40Columns(kEol);
-
-const std::regex kVersionLine("1\\.0\\.0-beta\\+[0-9a-f]{40}" + kEol);
 
 TEST(Help, EveryAliasWritesTheWholeText) {
   for (const char* alias : {"-h", "/?", "/h", "--help", "-?"}) {
@@ -61,6 +55,8 @@ TEST(Help, FollowsTheTerminalWidth) {
 TEST(Help, NarrowTerminalsStillGetEveryOption) {
   if (TargetIsWindows())
     GTEST_SKIP() << "wine re-renders console output; the console's width is unit-tested";
+  // No layout is fixed for so few columns: each run still writes the whole
+  // text, from its first heading to its closing empty lines.
   for (unsigned short columns = 1; columns <= 6; ++columns) {
     RunOptions options;
     options.terminal = Terminal{columns, 24};
@@ -76,11 +72,8 @@ TEST(Help, AFileGetsUnwrappedLines) {
   const TempDir dir;
   RunOptions options;
   options.stdout_path = dir.path() + "/help.txt";
-  const Result r = RunProgram({"--help"}, options);
-  EXPECT_EQ(r.status, 0) << Show(r);
-  std::ifstream file(*options.stdout_path, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(file)), {});
-  EXPECT_EQ(written, kUnlimitedHelp);
+  ExpectRun(RunProgram({"--help"}, options), 0, "", "");
+  EXPECT_EQ(ReadFile(*options.stdout_path), kUnlimitedHelp);
 }
 
 TEST(Version, WrittenWhenNoOtherOptionIsTyped) {
@@ -91,10 +84,7 @@ TEST(Version, WrittenWhenNoOtherOptionIsTyped) {
       {"--version", "nothingmatcheshere"},
   };
   for (const auto& args : command_lines) {
-    const Result r = RunProgram(args);
-    EXPECT_EQ(r.status, 0) << Show(r);
-    EXPECT_TRUE(std::regex_match(r.out, kVersionLine)) << Show(r);
-    EXPECT_EQ(r.err, "") << Show(r);
+    ExpectVersionRun(RunProgram(args));
   }
 }
 

@@ -36,48 +36,10 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string MarkerFolder(const std::string& tmp) {
-  return tmp + "/completion-registration-" + std::to_string(::geteuid());
-}
-
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The subject of the token that a run printed, as the payload's JSON has it.
-std::string Subject(const Result& r) {
-  const std::vector<std::string> parts = TokenParts(r.out.substr(0, r.out.find_first_of("\r\n")));
-  if (parts.empty()) return "<no token>";
-  const std::string payload = Base64UrlDecode(parts[1]);
-  const std::string start = "\"sub\":\"";
-  const std::size_t at = payload.find(start);
-  if (at == std::string::npos) return "<no sub>";
-  const std::size_t begin = at + start.size();
-  return payload.substr(begin, payload.find('"', begin) - begin);
-}
+std::string Subject(const Result& r) { return StringMember(Payload(r), "sub"); }
 
-class PathsFiles : public ::testing::Test {
- protected:
-  Result Run(const std::vector<std::string>& args) {
-    RunOptions options;
-    options.cwd = dir_.path();
-    return RunProgram(args, options);
-  }
-  TempDir dir_;
-};
+using PathsFiles = InFolder;
 
 TEST_F(PathsFiles, InvalidInputInResponseFilesBecomesReplacementCharacters) {
   using namespace std::string_literals;
@@ -100,17 +62,18 @@ TEST_F(PathsFiles, InvalidInputInResponseFilesBecomesReplacementCharacters) {
       {"r.rsp", Repeat(kR, 2) + "\xf0\x9f\x98\x80", Repeat(kR, 2) + "\\uD83D\\uDE00"},
   };
   for (const auto& c : cases) {
-    const Result parse = Run({"[parse]", "-k", "x", std::string("@") + c.file});
-    EXPECT_EQ(parse.status, 0) << Show(parse);
-    EXPECT_EQ(parse.err, "") << Show(parse);
-    if (!TargetIsWindows() || c.sub.find('\xf0') == std::string::npos) {
-      std::string shown = c.sub;
-      for (std::size_t at = 0; (at = shown.find(kR, at)) != std::string::npos;) {
-        shown.replace(at, kR.size(), kShownR);
-        at += kShownR.size();
+    // The ANSI code page has a question mark for each UTF-16 unit it lacks.
+    std::string shown = c.sub;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{kR, kShownR},
+          {"\xf0\x9f\x98\x80", TargetIsWindows() ? "??" : "\xf0\x9f\x98\x80"}}) {
+      for (std::size_t at = 0; (at = shown.find(from, at)) != std::string::npos;) {
+        shown.replace(at, from.size(), to);
+        at += to.size();
       }
-      EXPECT_EQ(parse.out, Diagram("[ -k <***> ] [ -s <" + shown + "> ]")) << Show(parse);
     }
+    ExpectRun(Run({"[parse]", "-k", "x", std::string("@") + c.file}), 0,
+              Diagram("[ -k <***> ] [ -s <" + shown + "> ]"), "", c.file);
     // The token holds real U+FFFD characters, written as themselves.
     const Result token = Run({"-k", KeyText(64), std::string("@") + c.file});
     EXPECT_EQ(token.status, 0) << Show(token);
@@ -126,12 +89,12 @@ TEST_F(PathsFiles, ArgumentsKeepTheirOwnRule) {
   const Result parse = Run({"[parse]", "-k", "x", "-s",
                             "a\xed\xa0\x80"
                             "b"});
-  EXPECT_EQ(parse.status, 0) << Show(parse);
-  EXPECT_EQ(parse.out, Diagram("[ -k <***> ] [ -s <a" + kR + "b> ]")) << Show(parse);
+  ExpectRun(parse, 0, Diagram("[ -k <***> ] [ -s <a" + kR + "b> ]"), "");
   const Result token = Run({"-k", KeyText(64), "-s",
                             "a\xed\xa0\x80"
                             "b"});
   EXPECT_EQ(token.status, 0) << Show(token);
+  EXPECT_EQ(token.err, "") << Show(token);
   EXPECT_EQ(Subject(token), "a\\uFFFDb") << Show(token);
 }
 
@@ -146,31 +109,21 @@ TEST_F(PathsFiles, ResponseFilesAreOpenedByTheBytesOfTheirNames) {
   dir_.Write("iss" + kR + ".rsp", "--iss wrong");
   dir_.Write("outer-gone.rsp", "-s x -k K @gone\xff.rsp");
 
-  const Result named = Run({"[parse]", "-k", "K", "@name\xff.rsp"});
-  EXPECT_EQ(named.status, 0) << Show(named);
-  EXPECT_EQ(named.err, "") << Show(named);
-  EXPECT_EQ(named.out, Diagram("[ -k <***> ] [ -s <right> ]")) << Show(named);
+  ExpectRun(Run({"[parse]", "-k", "K", "@name\xff.rsp"}), 0, Diagram("[ -k <***> ] [ -s <right> ]"),
+            "");
+  ExpectRun(Run({"[parse]", "@outer.rsp"}), 0, Diagram("[ -s <x> ] [ -k <***> ] [ --iss <right> ]"),
+            "");
 
-  const Result nested = Run({"[parse]", "@outer.rsp"});
-  EXPECT_EQ(nested.status, 0) << Show(nested);
-  EXPECT_EQ(nested.err, "") << Show(nested);
-  EXPECT_EQ(nested.out, Diagram("[ -s <x> ] [ -k <***> ] [ --iss <right> ]")) << Show(nested);
-
-  const std::string required =
-      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol;
   struct Case {
     std::string argument;
-    std::string err;
+    std::string failure;
   };
   const Case cases[] = {
-      {"@gone\xff.rsp", "Response file not found 'gone" + kR + ".rsp'." + kEol + required + kEol},
-      {"@outer-gone.rsp", "Response file not found 'outer-gone.rsp'." + kEol + required + kEol},
+      {"@gone\xff.rsp", "Response file not found 'gone" + kR + ".rsp'."},
+      {"@outer-gone.rsp", "Response file not found 'outer-gone.rsp'."},
   };
   for (const auto& c : cases) {
-    const Result r = Run({c.argument});
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err, c.err) << Show(r);
-    EXPECT_EQ(r.out, HelpText()) << Show(r);
+    ExpectRun(Run({c.argument}), 1, HelpText(), Report({c.failure, kSubRequired, kKeyRequired}));
   }
 }
 
@@ -185,18 +138,13 @@ TEST(Paths, TheMarkerFolderIsMadeInTheTemporaryFolderOfThoseBytes) {
 
   RunOptions options;
   options.env["TMPDIR"] = tmp;
-  const Result made = RunProgram({"-h"}, options);
-  EXPECT_EQ(made.status, 0) << Show(made);
-  EXPECT_EQ(made.err, "") << Show(made);
-  EXPECT_EQ(made.out, HelpText()) << Show(made);
+  ExpectRun(RunProgram({"-h"}, options), 0, HelpText(), "");
   EXPECT_EQ(Names(MarkerFolder(tmp)).size(), 1u);
 
   // The environment directive sets the bytes it is given.
   const std::string other = base.path() + "/d\xfe";
   fs::create_directory(other);
-  const Result directed = RunProgram({"[env:TMPDIR=" + other + "]", "-h"}, options);
-  EXPECT_EQ(directed.status, 0) << Show(directed);
-  EXPECT_EQ(directed.err, "") << Show(directed);
+  ExpectRun(RunProgram({"[env:TMPDIR=" + other + "]", "-h"}, options), 0, HelpText(), "");
   EXPECT_EQ(Names(MarkerFolder(other)).size(), 1u);
 
   const std::string gone = base.path() + "/gone\xff";
@@ -204,15 +152,9 @@ TEST(Paths, TheMarkerFolderIsMadeInTheTemporaryFolderOfThoseBytes) {
       "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
       MarkerFolder(base.path() + "/gone" + kR) + "': No such file or directory" + kEol;
   options.env["TMPDIR"] = gone;
-  const Result missing = RunProgram({"-h"}, options);
-  EXPECT_EQ(missing.status, 1) << Show(missing);
-  EXPECT_EQ(missing.out, "") << Show(missing);
-  EXPECT_EQ(missing.err, failure) << Show(missing);
+  ExpectRun(RunProgram({"-h"}, options), 1, "", failure);
   options.env["TMPDIR"] = base.path();
-  const Result missing_directed = RunProgram({"[env:TMPDIR=" + gone + "]", "-h"}, options);
-  EXPECT_EQ(missing_directed.status, 1) << Show(missing_directed);
-  EXPECT_EQ(missing_directed.out, "") << Show(missing_directed);
-  EXPECT_EQ(missing_directed.err, failure) << Show(missing_directed);
+  ExpectRun(RunProgram({"[env:TMPDIR=" + gone + "]", "-h"}, options), 1, "", failure);
 
   // Nothing went where the shown names point.
   EXPECT_EQ(Names(base.path() + "/t" + kR), std::vector<std::string>{});
@@ -226,9 +168,7 @@ TEST(Paths, TheRegistrationToolGetsTheBytesOfTheProgramsPath) {
   const std::string bin = base.path() + "/bin\xfe";
   fs::create_directory(bin);
   const std::string record = base.path() + "/args";
-  const std::string tool = bin + "/completion-register";
-  std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n";
-  ::chmod(tool.c_str(), 0755);
+  PlantTool(bin, kTool, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n");
   // Two names that show alike: each program file has its own marker.
   const std::string names[] = {"mint\xff", "mint\xfe"};
   for (const std::string& name : names) {

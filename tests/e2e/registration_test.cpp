@@ -18,35 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = "completion-register";
-
-std::string MarkerFolder(const std::string& tmp) {
-  return tmp + "/completion-registration-" + std::to_string(::geteuid());
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-mode_t Mode(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return 0;
-  return info.st_mode & 07777;
-}
+const char kMarkerWhereTmpPoints[] =
+    "the Windows program keeps its marker where TMP points, which wine sets itself; see "
+    "windows_test.cpp";
 
 // A fake tool on PATH that records its arguments, its standard input and
 // its signal state, writes to both streams and exits with 3.
@@ -69,8 +43,7 @@ struct FakeTool {
         "echo to-out\n"
         "echo to-err >&2\n"
         "exit 3\n";
-    const std::string path = dir.Write(kTool, script);
-    ::chmod(path.c_str(), 0755);
+    PlantTool(dir.path(), kTool, script);
   }
   RunOptions Options(const std::string& tmp) const {
     RunOptions options;
@@ -86,15 +59,11 @@ const std::string kNoTool =
     "not started: Cannot start '" + kTool + "': No such file or directory" + kEol;
 
 TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   TempDir tmp;
   RunOptions options;
   options.env["TMPDIR"] = tmp.path();
-  const Result first = RunProgram({"--version"}, options);
-  EXPECT_EQ(first.status, 0) << Show(first);
-  EXPECT_EQ(first.err, "") << Show(first);
+  ExpectVersionRun(RunProgram({"--version"}, options));
 
   const std::string folder = MarkerFolder(tmp.path());
   EXPECT_EQ(Names(tmp.path()), std::vector<std::string>{fs::path(folder).filename().string()});
@@ -107,38 +76,28 @@ TEST(Registration, WritesOneMarkerWhenTheToolIsMissing) {
   EXPECT_EQ(ReadFile(marker), kNoTool);
 
   // Later runs find the marker and leave it as it is.
-  const Result second = RunProgram({}, options);
-  EXPECT_EQ(second.status, 1) << Show(second);
+  ExpectRun(RunProgram({}, options), 1, HelpText(), Report({kSubRequired, kKeyRequired}));
   EXPECT_EQ(Names(folder), markers);
   EXPECT_EQ(ReadFile(marker), kNoTool);
 }
 
 TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   const FakeTool tool;
   TempDir tmp;
   RunOptions options = tool.Options(tmp.path());
   options.input = "what the user typed\n";
 
   // The run shows the same as one without the tool.
-  const Result first = RunProgram({}, options);
-  EXPECT_EQ(first.status, 1) << Show(first);
-  EXPECT_EQ(first.err,
-            "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol)
-      << Show(first);
-  EXPECT_EQ(first.out, HelpText()) << Show(first);
+  ExpectRun(RunProgram({}, options), 1, HelpText(), Report({kSubRequired, kKeyRequired}));
 
   ASSERT_TRUE(tool.Ran());
   EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(ProgramPath()).string() + "\njwtmint\n");
   EXPECT_EQ(ReadFile(tool.record + ".stdin"), "");
-  const std::string signals = ReadFile(tool.record + ".signals");
-  std::smatch blocked, ignored;
-  ASSERT_TRUE(std::regex_search(signals, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)"))) << signals;
-  ASSERT_TRUE(std::regex_search(signals, ignored, std::regex("SigIgn:\\s*([0-9a-f]+)"))) << signals;
-  EXPECT_EQ(std::stoull(blocked[1], nullptr, 16), 0u) << signals;
-  EXPECT_EQ(std::stoull(ignored[1], nullptr, 16) & (1ULL << (SIGPIPE - 1)), 0u) << signals;
+  const std::optional<SignalMasks> signals = ReadSignalMasks(tool.record + ".signals");
+  ASSERT_TRUE(signals) << ReadFile(tool.record + ".signals");
+  EXPECT_EQ(signals->blocked, 0u);
+  EXPECT_EQ(signals->ignored & (1ULL << (SIGPIPE - 1)), 0u);
 
   const std::string folder = MarkerFolder(tmp.path());
   const std::vector<std::string> markers = Names(folder);
@@ -146,15 +105,12 @@ TEST(Registration, StartsTheToolOnceAndRecordsItsResult) {
   EXPECT_EQ(ReadFile(folder + "/" + markers[0]), "exit code: 3" + kEol + "to-out\nto-err\n");
 
   tool.Forget();
-  const Result second = RunProgram({"-h"}, options);
-  EXPECT_EQ(second.status, 0) << Show(second);
+  ExpectRun(RunProgram({"-h"}, options), 0, HelpText(), "");
   EXPECT_FALSE(tool.Ran());
 }
 
 TEST(Registration, RecordsWhyTheToolCouldNotStart) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   struct Case {
     const char* name;
     std::string script;
@@ -168,15 +124,13 @@ TEST(Registration, RecordsWhyTheToolCouldNotStart) {
   };
   for (const auto& c : cases) {
     TempDir bin;
-    const std::string tool = bin.Write(kTool, c.script);
+    const std::string tool = PlantTool(bin.path(), kTool, c.script);
     ::chmod(tool.c_str(), c.mode);
     TempDir tmp;
     RunOptions options;
     options.env["TMPDIR"] = tmp.path();
     options.env["PATH"] = bin.path() + ":/usr/bin:/bin";
-    const Result r = RunProgram({"--version"}, options);
-    EXPECT_EQ(r.status, 0) << c.name << "\n" << Show(r);
-    EXPECT_EQ(r.err, "") << c.name << "\n" << Show(r);
+    ExpectVersionRun(RunProgram({"--version"}, options), "", c.name);
     EXPECT_FALSE(fs::exists(tool + ".ran")) << c.name;
     const std::string folder = MarkerFolder(tmp.path());
     const std::vector<std::string> markers = Names(folder);
@@ -188,9 +142,7 @@ TEST(Registration, RecordsWhyTheToolCouldNotStart) {
 }
 
 TEST(Registration, EachProgramFileHasItsOwnMarker) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   const FakeTool tool;
   TempDir tmp;
   TempDir copies;
@@ -198,13 +150,12 @@ TEST(Registration, EachProgramFileHasItsOwnMarker) {
   fs::copy_file(ProgramPath(), other);
   const RunOptions options = tool.Options(tmp.path());
 
-  RunProgram({"--version"}, options);
+  ExpectVersionRun(RunProgram({"--version"}, options));
   ASSERT_TRUE(tool.Ran());
   tool.Forget();
   RunOptions other_options = options;
   other_options.program = other;
-  const Result r = RunProgram({"--version"}, other_options);
-  EXPECT_EQ(r.status, 0) << Show(r);
+  ExpectVersionRun(RunProgram({"--version"}, other_options));
   ASSERT_TRUE(tool.Ran());
   EXPECT_EQ(ReadFile(tool.record + ".args"), fs::canonical(other).string() + "\nother mint.v2\n");
 
@@ -239,9 +190,7 @@ TEST(Registration, TheToolIsGivenTheProgramFilesOwnName) {
     options.program = program;
     options.argv0 = c.argv0;
     tool.Forget();
-    const Result r = RunProgram({"--version"}, options);
-    EXPECT_EQ(r.status, 0) << c.file << "\n" << Show(r);
-    EXPECT_EQ(r.err, "") << c.file << "\n" << Show(r);
+    ExpectVersionRun(RunProgram({"--version"}, options), "", c.file);
     EXPECT_EQ(ReadFile(tool.record + ".args"),
               fs::canonical(program).string() + "\n" + c.name + "\n")
         << c.file;
@@ -252,16 +201,13 @@ TEST(Registration, TheToolIsGivenTheProgramFilesOwnName) {
 }
 
 TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   // A tool planted in the working directory and in a folder below it would
   // leave a file behind if it ran.
   TempDir cwd;
   fs::create_directory(cwd.path() + "/tools");
-  for (const std::string& name : {kTool, "tools/" + kTool}) {
-    const std::string planted = cwd.Write(name, "#!/bin/sh\ntouch \"$0.ran\"\n");
-    ::chmod(planted.c_str(), 0755);
+  for (const std::string& folder : {cwd.path(), cwd.path() + "/tools"}) {
+    PlantTool(folder, kTool, "#!/bin/sh\ntouch \"$0.ran\"\n");
   }
   const std::string ran = cwd.path() + "/" + kTool + ".ran";
   const std::string ran_below = cwd.path() + "/tools/" + kTool + ".ran";
@@ -292,9 +238,7 @@ TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
     options.env["TMPDIR"] = tmp.path();
     options.env["PATH"] = c.path;
     options.cwd = cwd.path();
-    const Result r = RunProgram({"--version"}, options);
-    EXPECT_EQ(r.status, 0) << c.path << "\n" << Show(r);
-    EXPECT_EQ(r.err, "") << c.path << "\n" << Show(r);
+    ExpectVersionRun(RunProgram({"--version"}, options), "", c.path);
     const std::vector<std::string> markers = Names(MarkerFolder(tmp.path()));
     ASSERT_EQ(markers.size(), 1u) << c.path;
     EXPECT_EQ(ReadFile(MarkerFolder(tmp.path()) + "/" + markers[0]), c.marker) << c.path;
@@ -303,9 +247,7 @@ TEST(Registration, TheToolIsNeverTakenFromTheWorkingDirectory) {
 }
 
 TEST(Registration, AnOwnMarkerFolderOpenToOthersIsMadeTheUsersAlone) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   for (const mode_t mode : {0777u, 0750u, 0701u, 02770u, 01733u}) {
     TempDir tmp;
     const std::string folder = MarkerFolder(tmp.path());
@@ -313,11 +255,11 @@ TEST(Registration, AnOwnMarkerFolderOpenToOthersIsMadeTheUsersAlone) {
     ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
     RunOptions options;
     options.env["TMPDIR"] = tmp.path();
-    const Result r = RunProgram({"--version"}, options);
-    EXPECT_EQ(r.status, 0) << std::oct << mode << "\n" << Show(r);
-    EXPECT_EQ(r.err, "") << std::oct << mode << "\n" << Show(r);
-    EXPECT_EQ(Mode(folder), 0700u) << std::oct << mode;
-    EXPECT_EQ(Names(folder).size(), 1u) << std::oct << mode;
+    std::ostringstream octal;
+    octal << std::oct << mode;
+    ExpectVersionRun(RunProgram({"--version"}, options), "", octal.str());
+    EXPECT_EQ(Mode(folder), 0700u) << octal.str();
+    EXPECT_EQ(Names(folder).size(), 1u) << octal.str();
   }
   // One of the user's alone is left as it is.
   TempDir tmp;
@@ -326,15 +268,12 @@ TEST(Registration, AnOwnMarkerFolderOpenToOthersIsMadeTheUsersAlone) {
   ASSERT_EQ(::chmod(folder.c_str(), 0300), 0);
   RunOptions options;
   options.env["TMPDIR"] = tmp.path();
-  const Result r = RunProgram({"--version"}, options);
-  EXPECT_EQ(r.status, 0) << Show(r);
+  ExpectVersionRun(RunProgram({"--version"}, options));
   EXPECT_EQ(Mode(folder), 0300u);
 }
 
 TEST(Registration, WithoutTmpdirTheUsersOwnRuntimeFolderIsUsed) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   // A command name of this test's own, so that a marker that went astray
   // into /tmp is known, and removed again however the test ends.
   struct Astray {
@@ -368,9 +307,7 @@ TEST(Registration, WithoutTmpdirTheUsersOwnRuntimeFolderIsUsed) {
       }
       options.env["XDG_RUNTIME_DIR"] = spelling;
       options.argv0 = name;
-      const Result r = RunProgram({"--version"}, options);
-      EXPECT_EQ(r.status, 0) << Show(r);
-      EXPECT_EQ(r.err, "") << Show(r);
+      ExpectVersionRun(RunProgram({"--version"}, options), "", spelling);
       const std::vector<std::string> markers = Names(MarkerFolder(runtime.path()));
       ASSERT_EQ(markers.size(), 1u) << spelling;
       EXPECT_EQ(markers[0].rfind(name + "-", 0), 0u) << markers[0];
@@ -474,16 +411,10 @@ TEST_F(RegistrationAsAnotherUser, AFolderPlantedInTmpIsPassedByWithAnOwnRuntimeF
     const Result r = Run(c.runtime_folder);
     const std::string name = c.runtime_folder.value_or("(unset)");
     if (c.used) {
-      EXPECT_EQ(r.status, 0) << name << "\n" << Show(r);
-      EXPECT_TRUE(std::regex_match(r.out, std::regex("1\\.0\\.0-beta\\+[0-9a-f]{40}" + kEol)))
-          << name << "\n"
-          << Show(r);
-      EXPECT_EQ(r.err, "") << name << "\n" << Show(r);
+      ExpectVersionRun(r, "", name);
       EXPECT_EQ(Marker(marker_folder), kNoTool) << name;
     } else {
-      EXPECT_EQ(r.status, 1) << name << "\n" << Show(r);
-      EXPECT_EQ(r.out, "") << name << "\n" << Show(r);
-      EXPECT_EQ(r.err, refused) << name << "\n" << Show(r);
+      ExpectRun(r, 1, "", refused, name);
       EXPECT_FALSE(fs::exists(marker_folder)) << name;
     }
     EXPECT_EQ(Names(in_tmp_), std::vector<std::string>{}) << name;
@@ -491,9 +422,7 @@ TEST_F(RegistrationAsAnotherUser, AFolderPlantedInTmpIsPassedByWithAnOwnRuntimeF
 }
 
 TEST_F(RegistrationAsAnotherUser, WithoutAnOwnRuntimeFolderTheMarkerGoesToTmp) {
-  const Result r = Run(Folder("group", uid_, 0750));
-  EXPECT_EQ(r.status, 0) << Show(r);
-  EXPECT_EQ(r.err, "") << Show(r);
+  ExpectVersionRun(Run(Folder("group", uid_, 0750)));
   struct stat info {};
   ASSERT_EQ(::lstat(in_tmp_.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, uid_);
@@ -503,9 +432,7 @@ TEST_F(RegistrationAsAnotherUser, WithoutAnOwnRuntimeFolderTheMarkerGoesToTmp) {
 }
 
 TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   TempDir tmp;
   tmp.Write("file", "");
   const std::string key = KeyText(64);
@@ -524,20 +451,15 @@ TEST(Registration, AFolderThatCannotBeMadeEndsTheRunFirst) {
     for (const auto& args : lines) {
       RunOptions options;
       options.env["TMPDIR"] = place.tmpdir;
-      const Result r = RunProgram(args, options);
-      EXPECT_EQ(r.status, 1) << Show(r);
-      EXPECT_EQ(r.out, "") << Show(r);
-      EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
-                           MarkerFolder(place.tmpdir) + "': " + place.reason + kEol)
-          << Show(r);
+      ExpectRun(RunProgram(args, options), 1, "",
+                "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                    MarkerFolder(place.tmpdir) + "': " + place.reason + kEol);
     }
   }
 }
 
 TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   struct Refused {
     const char* name;
     std::string reason;
@@ -563,21 +485,16 @@ TEST(Registration, RefusesAMarkerFolderThatIsNotTheUsersOwn) {
     c.make(folder, elsewhere);
     RunOptions options;
     options.env["TMPDIR"] = tmp.path();
-    const Result r = RunProgram({"--version"}, options);
-    EXPECT_EQ(r.status, 1) << c.name << "\n" << Show(r);
-    EXPECT_EQ(r.out, "") << c.name << "\n" << Show(r);
-    EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
-                         "': " + c.reason + kEol)
-        << c.name << "\n"
-        << Show(r);
+    ExpectRun(RunProgram({"--version"}, options), 1, "",
+              "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
+                  "': " + c.reason + kEol,
+              c.name);
     EXPECT_EQ(Names(elsewhere), std::vector<std::string>{}) << c.name;
   }
 }
 
 TEST(Registration, RefusesAnotherUsersMarkerFolder) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
   TempDir tmp;
   const std::string folder = MarkerFolder(tmp.path());
@@ -585,51 +502,57 @@ TEST(Registration, RefusesAnotherUsersMarkerFolder) {
   ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
   RunOptions options;
   options.env["TMPDIR"] = tmp.path();
-  const Result r = RunProgram({"--version"}, options);
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.out, "") << Show(r);
-  EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
-                       "': it belongs to another user." + kEol)
-      << Show(r);
+  ExpectRun(RunProgram({"--version"}, options), 1, "",
+            "Unhandled exception: jwtmint::IoFailure: Cannot use the folder '" + folder +
+                "': it belongs to another user." + kEol);
   EXPECT_EQ(Names(folder), std::vector<std::string>{});
 }
 
 TEST(Registration, AMarkerThatCannotBeWrittenIsIgnored) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-  const FakeTool tool;
-  TempDir tmp;
-  const std::string folder = MarkerFolder(tmp.path());
-  fs::create_directory(folder);
-  ::chmod(folder.c_str(), 0500);
-  const RunOptions options = tool.Options(tmp.path());
-  for (int run = 0; run < 2; ++run) {
-    tool.Forget();
-    const Result r = RunProgram({"--version"}, options);
-    EXPECT_EQ(r.status, 0) << Show(r);
-    EXPECT_EQ(r.err, "") << Show(r);
-    EXPECT_TRUE(tool.Ran()) << "run " << run;
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
+  // The tool leaves an empty file, which a file-size limit of zero allows.
+  TempDir bin;
+  const std::string ran = bin.path() + "/ran";
+  PlantTool(bin.path(), kTool, "#!/bin/sh\n: > '" + ran + "'\necho registered\n");
+  struct Way {
+    const char* name;
+    bool read_only_folder;  // else a file-size limit of zero
+  };
+  std::vector<Way> ways = {{"file-size limit", false}};
+  // Root writes into a read-only folder.
+  if (::geteuid() != 0) ways.push_back({"read-only marker folder", true});
+  for (const Way& way : ways) {
+    TempDir tmp;
+    const std::string folder = MarkerFolder(tmp.path());
+    fs::create_directory(folder);
+    RunOptions options;
+    options.env["TMPDIR"] = tmp.path();
+    options.env["PATH"] = bin.path() + ":/usr/bin:/bin";
+    if (way.read_only_folder) {
+      ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    } else {
+      options.limits[RLIMIT_FSIZE] = 0;
+    }
+    // Each run finds no marker and starts the tool again.
+    for (int run = 0; run < 2; ++run) {
+      fs::remove(ran);
+      ExpectVersionRun(RunProgram({"--version"}, options), "", way.name);
+      EXPECT_TRUE(fs::exists(ran)) << way.name << ", run " << run;
+    }
+    EXPECT_EQ(Names(folder), std::vector<std::string>{}) << way.name;
   }
-  EXPECT_EQ(Names(folder), std::vector<std::string>{});
 }
 
 TEST(Registration, FollowsTheEnvironmentDirective) {
-  if (TargetIsWindows())
-    GTEST_SKIP() << "the Windows program keeps its marker where TMP points, which wine sets "
-                    "itself; see windows_test.cpp";
+  if (TargetIsWindows()) GTEST_SKIP() << kMarkerWhereTmpPoints;
   TempDir tmp;
   tmp.Write("file", "");
   TempDir good;
   RunOptions options;
   options.env["TMPDIR"] = good.path();
-  const Result r = RunProgram({"[env: TMPDIR = " + tmp.path() + "/file ]", "--version"}, options);
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.out, "") << Show(r);
-  EXPECT_EQ(r.err, "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
-                       MarkerFolder(tmp.path() + "/file") + "': Not a directory" + kEol)
-      << Show(r);
+  ExpectRun(RunProgram({"[env: TMPDIR = " + tmp.path() + "/file ]", "--version"}, options), 1, "",
+            "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
+                MarkerFolder(tmp.path() + "/file") + "': Not a directory" + kEol);
   EXPECT_EQ(Names(good.path()), std::vector<std::string>{});
 }
 

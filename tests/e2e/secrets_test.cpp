@@ -43,26 +43,6 @@ std::string WithKey(std::string text) {
   return text;
 }
 
-std::string Block(const std::string& argument, const std::vector<std::string>& aliases) {
-  std::string out = "'" + argument + "' was not matched. Did you mean one of the following?" + kEol;
-  for (const auto& alias : aliases) out += alias + kEol;
-  return out;
-}
-
-std::string Report(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines) out += line + kEol;
-  return out + kEol;
-}
-
-std::string Unrecognized(const std::string& argument) {
-  return "Unrecognized command or argument '" + argument + "'.";
-}
-
-const std::string kSubRequired = "Option '--sub' is required.";
-const std::string kKeyRequired = "Option '--key' is required.";
-const std::string kDefaults = " *[ --expiry <5> ] *[ --aud <Kelvane> ] *[ --alg <HS512> ]";
-
 struct Case {
   const char* name;
   std::vector<std::string> args;               // "KEY" stands for the key
@@ -102,7 +82,7 @@ const std::vector<Case>& Cases() {
        {"--key", "--", "KEY", "-s", "a"},
        {kSubRequired, "Required argument missing for option: '--key'.", Unrecognized("***"),
         Unrecognized("-s"), Unrecognized("a")},
-       Block("-s", {"-s"}) + Block("a", {"-s", "-k", "-h"}),
+       Suggestions("-s", {"-s"}) + Suggestions("a", {"-s", "-k", "-h"}),
        "![ jwtmint ![ --key ]" + kDefaults + " ]   ?\?\?--> *** -s a"},
       {"short spelling across a double dash",
        {"-k", "--", "KEY"},
@@ -136,17 +116,17 @@ const std::vector<Case>& Cases() {
       {"misspelt key name",
        {"-s", "alice", "--kye", "KEY"},
        {kKeyRequired, Unrecognized("--kye"), Unrecognized("***")},
-       Block("--kye", {"--key"}),
+       Suggestions("--kye", {"--key"}),
        "![ jwtmint [ -s <alice> ]" + kDefaults + " ]   ?\?\?--> --kye ***"},
       {"a slip of one letter",
        {"-s", "alice", "-j", "KEY"},
        {kKeyRequired, Unrecognized("-j"), Unrecognized("***")},
-       Block("-j", {"-s", "-k", "-h"}),
+       Suggestions("-j", {"-s", "-k", "-h"}),
        "![ jwtmint [ -s <alice> ]" + kDefaults + " ]   ?\?\?--> -j ***"},
       {"misspelt key name across a double dash",
        {"-s", "a", "--kye", "--", "KEY", "x"},
        {kKeyRequired, Unrecognized("--kye"), Unrecognized("***"), Unrecognized("x")},
-       Block("--kye", {"--key"}) + Block("x", {"-s", "-k", "-h"}),
+       Suggestions("--kye", {"--key"}) + Suggestions("x", {"-s", "-k", "-h"}),
        "![ jwtmint [ -s <a> ]" + kDefaults + " ]   ?\?\?--> --kye *** x"},
       // Other words show as they are.
       {"a stray word after the key",

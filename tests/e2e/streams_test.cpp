@@ -12,9 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
+#include <optional>
 #include <thread>
 
 #include "harness.hpp"
@@ -24,37 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The files under a folder, as paths.
-std::vector<std::string> FilesUnder(const std::string& folder) {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, error);
-       it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (error) break;
-    if (it->is_regular_file(error)) files.push_back(it->path().string());
-  }
-  return files;
-}
-
-// Show(), with long output cut, for runs that write megabytes.
-std::string Brief(Result r) {
-  for (std::string* stream : {&r.out, &r.err}) {
-    if (stream->size() > 300) {
-      *stream = stream->substr(0, 300) + "... (" + std::to_string(stream->size()) + " bytes)";
-    }
-  }
-  return Show(r);
-}
-
 // Expects "Error: " and the system's message for the error as the whole
 // of standard error.
 void ExpectErrorLine(const Result& r, int error) {
-  EXPECT_EQ(r.err, "Error: " + std::string(std::strerror(error)) + kEol) << Brief(r);
+  EXPECT_EQ(r.err, "Error: " + std::string(std::strerror(error)) + kEol) << Show(r);
 }
 
 // Expects the unhandled-failure report of a write that failed with the
@@ -62,7 +33,7 @@ void ExpectErrorLine(const Result& r, int error) {
 void ExpectUnhandled(const Result& r, int error) {
   EXPECT_EQ(r.err,
             "Unhandled exception: jwtmint::IoFailure: " + std::string(std::strerror(error)) + kEol)
-      << Brief(r);
+      << Show(r);
 }
 
 // A fake registration tool on PATH that records its signal state, writes a
@@ -72,56 +43,29 @@ struct FakeTool {
   std::string signals = dir.path() + "/signals";
 
   FakeTool() {
-    const std::string path = dir.Write("completion-register",
-                                       "#!/bin/sh\n"
-                                       "grep -E '^Sig(Blk|Ign)' /proc/self/status > '" +
-                                           signals +
-                                           "'\n"
-                                           "echo registered\n");
-    ::chmod(path.c_str(), 0755);
+    PlantTool(dir.path(), kTool,
+              "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > '" + signals +
+                  "'\necho registered\n");
   }
   std::string Path() const { return dir.path() + ":/usr/bin:/bin"; }
 };
 
-class Streams : public ::testing::Test {
+class Streams : public OwnFolders {
  protected:
-  // Runs the program with a temporary folder of its own (for a Windows
-  // program the emulator's), and checks that the run ended by itself.
-  Result Run(const std::vector<std::string>& args, RunOptions options = {}) {
-    if (TargetIsWindows()) {
-      options.env.erase("TMPDIR");
-    } else {
-      options.env.emplace("TMPDIR", tmp_.path());
-    }
-    const Result r = RunProgram(args, options);
-    EXPECT_GE(r.status, 0) << Brief(r);
-    EXPECT_LT(r.status, 128) << "ended by a signal\n" << Brief(r);
-    return r;
-  }
-
-  static std::vector<std::string> TokenArgs() { return {"--sub", "alice", "--key", KeyText(64)}; }
-
   // Expects one whole token on standard output, and returns its payload.
   static std::string ExpectToken(const Result& r) {
-    EXPECT_EQ(r.status, 0) << Brief(r);
-    EXPECT_EQ(r.err, "") << Brief(r);
-    EXPECT_TRUE(r.out.ends_with(kEol)) << Brief(r);
+    EXPECT_EQ(r.status, 0) << Show(r);
+    EXPECT_EQ(r.err, "") << Show(r);
+    EXPECT_TRUE(r.out.ends_with(kEol)) << Show(r);
     const std::vector<std::string> parts = TokenParts(r.out.substr(0, r.out.size() - kEol.size()));
     if (parts.size() != 3) {
-      ADD_FAILURE() << "no token\n" << Brief(r);
+      ADD_FAILURE() << "no token\n" << Show(r);
       return "";
     }
     EXPECT_EQ(Base64UrlDecode(parts[0]), R"({"alg":"HS512","typ":"JWT"})");
     EXPECT_EQ(parts[2].size(), 86u) << "an HMAC-SHA-512 signature";
     return Base64UrlDecode(parts[1]);
   }
-
-  std::string MarkerFolder() const {
-    return tmp_.path() + "/completion-registration-" + std::to_string(::geteuid());
-  }
-
-  TempDir tmp_;    // the program's temporary folder
-  TempDir files_;  // the test's own files
 };
 
 TEST_F(Streams, WritesPastTheFileSizeLimitFailWithTheirMessage) {
@@ -141,7 +85,8 @@ TEST_F(Streams, WritesPastTheFileSizeLimitFailWithTheirMessage) {
     options.stdout_path = files_.path() + "/out";
     options.limits[RLIMIT_FSIZE] = 0;
     const Result r = Run(c.args, options);
-    EXPECT_EQ(r.status, 1) << Brief(r);
+    EXPECT_EQ(r.status, 1) << Show(r);
+    EXPECT_EQ(r.out, "") << Show(r);
     if (c.unhandled) {
       ExpectUnhandled(r, EFBIG);
     } else {
@@ -149,7 +94,7 @@ TEST_F(Streams, WritesPastTheFileSizeLimitFailWithTheirMessage) {
     }
     EXPECT_EQ(ReadFile(*options.stdout_path), "");
     // The marker could not be written: none is left, not even an empty one.
-    EXPECT_EQ(FilesUnder(tmp.path()), std::vector<std::string>{}) << Brief(r);
+    EXPECT_EQ(FilesUnder(tmp.path()), std::vector<std::string>{}) << Show(r);
   }
 
   // The token on a pipe, which knows no such limit; the marker still fails.
@@ -174,10 +119,9 @@ TEST_F(Streams, NonBlockingStreamsTakeLargeOutputWhole) {
   const std::string word(1024 * 1024, 'w');
   const std::string words = files_.Write("word.rsp", word + "\n");
   const Result r = Run({"--sub", "alice", "--key", KeyText(64), "@" + words}, options);
-  EXPECT_EQ(r.status, 1) << Brief(r);
-  EXPECT_TRUE(r.err == "Unrecognized command or argument '" + word + "'." + kEol + kEol)
-      << Brief(r);
-  EXPECT_TRUE(r.out == HelpText()) << Brief(r);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_TRUE(r.err == "Unrecognized command or argument '" + word + "'." + kEol + kEol) << Show(r);
+  EXPECT_TRUE(r.out == HelpText()) << Show(r);
 }
 
 TEST_F(Streams, StandardOutputOpenForReadingOnlyIsAFailedWrite) {
@@ -188,11 +132,13 @@ TEST_F(Streams, StandardOutputOpenForReadingOnlyIsAFailedWrite) {
   RunOptions options;
   options.stdout_read_only = true;
   const Result token = Run(TokenArgs(), options);
-  EXPECT_EQ(token.status, 1) << Brief(token);
+  EXPECT_EQ(token.status, 1) << Show(token);
+  EXPECT_EQ(token.out, "") << Show(token);
   ExpectErrorLine(token, EBADF);
 
   const Result help = Run({"-h"}, options);
-  EXPECT_EQ(help.status, 1) << Brief(help);
+  EXPECT_EQ(help.status, 1) << Show(help);
+  EXPECT_EQ(help.out, "") << Show(help);
   ExpectUnhandled(help, EBADF);
 }
 
@@ -206,7 +152,7 @@ TEST_F(Streams, ResponseFilesAreReadWithASmallStack) {
   EXPECT_NE(payload.find(R"("sub":"alice")"), std::string::npos) << payload;
   EXPECT_NE(payload.find(R"("aud":"small")"), std::string::npos) << payload;
   if (!TargetIsWindows()) {
-    const std::vector<std::string> markers = FilesUnder(MarkerFolder());
+    const std::vector<std::string> markers = FilesUnder(MarkerFolder(tmp_.path()));
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(ReadFile(markers[0]), "exit code: 0" + kEol + "registered\n");
   }
@@ -222,7 +168,7 @@ TEST_F(Streams, FifoWhoseWriterOpensLate) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int fd = -1;
-    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO &&
+    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -238,7 +184,7 @@ TEST_F(Streams, FifoWhoseWriterOpensLate) {
       {"/usr/bin/timeout", "-k", "5", "30", ProgramPath(), "--key", KeyText(64), "@" + fifo},
       options);
   writer.join();
-  EXPECT_NE(r.status, 124) << "hung on the FIFO\n" << Brief(r);
+  EXPECT_NE(r.status, 124) << "hung on the FIFO\n" << Show(r);
   const std::string payload = ExpectToken(r);
   EXPECT_NE(payload.find(R"("sub":"alice")"), std::string::npos) << payload;
   EXPECT_NE(payload.find(R"("aud":"late")"), std::string::npos) << payload;
@@ -253,23 +199,18 @@ TEST_F(Streams, ToolStatusIsSeenWithSigchldIgnored) {
   options.env["PATH"] = tool.Path();
   // Ignored by the starter: the tool still starts with each at its default.
   options.ignored_signals = {SIGCHLD, SIGPIPE, SIGXFSZ};
-  const Result r = Run({"--version"}, options);
-  EXPECT_EQ(r.status, 0) << Brief(r);
-  EXPECT_EQ(r.err, "") << Brief(r);
+  ExpectVersionRun(Run({"--version"}, options));
 
-  const std::vector<std::string> markers = FilesUnder(MarkerFolder());
-  ASSERT_EQ(markers.size(), 1u) << Brief(r);
+  const std::vector<std::string> markers = FilesUnder(MarkerFolder(tmp_.path()));
+  ASSERT_EQ(markers.size(), 1u);
   EXPECT_EQ(ReadFile(markers[0]), "exit code: 0" + kEol + "registered\n");
 
-  const std::string signals = ReadFile(tool.signals);
-  std::smatch blocked, ignored;
-  ASSERT_TRUE(std::regex_search(signals, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)"))) << signals;
-  ASSERT_TRUE(std::regex_search(signals, ignored, std::regex("SigIgn:\\s*([0-9a-f]+)"))) << signals;
-  EXPECT_EQ(std::stoull(blocked[1], nullptr, 16), 0u) << signals;
+  const std::optional<SignalMasks> signals = ReadSignalMasks(tool.signals);
+  ASSERT_TRUE(signals) << ReadFile(tool.signals);
+  EXPECT_EQ(signals->blocked, 0u);
   for (const int number : options.ignored_signals) {
-    EXPECT_EQ(std::stoull(ignored[1], nullptr, 16) & (1ULL << (number - 1)), 0u)
-        << "signal " << number << " ignored in the tool\n"
-        << signals;
+    EXPECT_EQ(signals->ignored & (1ULL << (number - 1)), 0u)
+        << "signal " << number << " ignored in the tool";
   }
 }
 

@@ -10,75 +10,77 @@
 namespace e2e {
 namespace {
 
-const std::string kRequiredSub = "Option '--sub' is required." + kEol;
-const std::string kRequiredKey = "Option '--key' is required." + kEol;
-
-std::string Unrecognized(const std::string& argument) {
-  return "Unrecognized command or argument '" + argument + "'." + kEol;
-}
+// Any letter or a one-letter word is close enough to the one-letter names.
+const std::vector<std::string> kShortNames = {"-s", "-k", "-h"};
 
 TEST(Syntax, ReadingDecidesTheErrorReport) {
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::vector<std::string> errors;
+    std::string suggestions = {};
   };
   const Case cases[] = {
       // "-s" with the letter k is the subject "k".
-      {{"-sk"}, kRequiredKey + kEol},
+      {{"-sk"}, {kKeyRequired}},
       // A name right after a value-taking option is its value.
-      {{"--key", "--sub"}, kRequiredSub + kEol},
-      {{"--sub", "--help"}, kRequiredKey + kEol},
-      {{"-kh"}, kRequiredSub + kEol},
+      {{"--key", "--sub"}, {kSubRequired}},
+      {{"--sub", "--help"}, {kKeyRequired}},
+      {{"-kh"}, {kSubRequired}},
       // The suggestions for "--SUB" and "y" name "--key" and "-k": the word
       // after each may be a key.
       {{"--SUB", "x", "-k", "K"},
-       kRequiredSub + Unrecognized("--SUB") + Unrecognized("***") + kEol},
-      {{"-s", "x", "-k", "K", "y", "5"}, Unrecognized("y") + Unrecognized("***") + kEol},
-      {{"jwtmint", "-s", "x", "-k", "K", "jwtmint"}, Unrecognized("jwtmint") + kEol},
-      {{"-s", "x", "-k", "K", "[parse]"}, Unrecognized("[parse]") + kEol},
-      {{"-s", "x", "-k", "K", "--", "-h", "--"}, Unrecognized("-h") + Unrecognized("--") + kEol},
+       {kSubRequired, Unrecognized("--SUB"), Unrecognized("***")},
+       Suggestions("--SUB", {"--sub", "--key", "--iss", "--aud", "--alg"}) +
+           Suggestions("***", kShortNames)},
+      {{"-s", "x", "-k", "K", "y", "5"},
+       {Unrecognized("y"), Unrecognized("***")},
+       Suggestions("y", kShortNames) + Suggestions("***", kShortNames)},
+      {{"jwtmint", "-s", "x", "-k", "K", "jwtmint"}, {Unrecognized("jwtmint")}},
+      {{"-s", "x", "-k", "K", "[parse]"}, {Unrecognized("[parse]")}},
+      {{"-s", "x", "-k", "K", "--", "-h", "--"},
+       {Unrecognized("-h"), Unrecognized("--")},
+       Suggestions("-h", {"-h"}) + Suggestions("--", kShortNames)},
       // The suggestions for "-xyz" name "-k".
-      {{"-s", "x", "-k", "K", "-xyz", "-x=1"}, Unrecognized("-xyz") + Unrecognized("***") + kEol},
-      {{"-s", "x", "-k", "K", "@"}, Unrecognized("@") + kEol},
+      {{"-s", "x", "-k", "K", "-xyz", "-x=1"},
+       {Unrecognized("-xyz"), Unrecognized("***")},
+       Suggestions("-xyz", kShortNames) + Suggestions("***", kShortNames)},
+      {{"-s", "x", "-k", "K", "@"}, {Unrecognized("@")}, Suggestions("@", kShortNames)},
       // A subject starting with "@" as an argument of its own names a
       // response file; nothing was read in its place, so "-k" is the value,
       // and the word after it is still taken for a key.
       {{"--sub", "@me", "-k", "K"},
-       "Response file not found 'me'." + kEol + kRequiredKey + Unrecognized("***") + kEol},
+       {"Response file not found 'me'.", kKeyRequired, Unrecognized("***")},
+       Suggestions("***", kShortNames)},
   };
   for (const auto& c : cases) {
-    const Result r = RunProgram(c.args);
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err, c.err) << Show(r);
+    ExpectRun(RunProgram(c.args), 1, c.suggestions + HelpText(), Report(c.errors));
   }
 }
 
 TEST(Syntax, HelpIsReadAloneOrInABundle) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"-s", "x", "-k", "K", "-h?"}, {"-hk", "K", "nothing"}, {"/?"}, {"--help=x"}}) {
-    const Result r = RunProgram(args);
-    EXPECT_EQ(r.status, 0) << Show(r);
-    EXPECT_EQ(r.err, "") << Show(r);
-  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string suggestions = {};
+  };
+  const Case cases[] = {
+      {{"-s", "x", "-k", "K", "-h?"}},
+      {{"-hk", "K", "nothing"}},
+      {{"/?"}},
+      // The value joined to "--help" is a word of its own that matches nothing.
+      {{"--help=x"}, Suggestions("x", kShortNames)},
+  };
+  for (const auto& c : cases) ExpectRun(RunProgram(c.args), 0, c.suggestions + HelpText(), "");
 }
 
 // The payload's "sub" and "iss", when the run printed a token that verifies.
 std::string SubjectAndIssuer(const Result& r) {
   if (r.status != 0 || r.err != "" || !r.out.ends_with(kEol)) return "no token: " + Show(r);
   const std::string token = r.out.substr(0, r.out.size() - kEol.size());
-  const std::vector<std::string> parts = TokenParts(token);
-  if (parts.size() != 3) return "no token: " + Show(r);
+  if (TokenParts(token).size() != 3) return "no token: " + Show(r);
   const std::string verified = VerifyWithPyJwt(token, KeyBytes(64), "HS512");
   if (verified.rfind("ERROR", 0) == 0) return verified;
-  const std::string payload = Base64UrlDecode(parts[1]);
-  const auto member = [&](const std::string& name) {
-    const std::string head = "\"" + name + "\":\"";
-    const std::size_t at = payload.find(head);
-    if (at == std::string::npos) return std::string("?");
-    const std::size_t start = at + head.size();
-    return payload.substr(start, payload.find('"', start) - start);
-  };
-  return member("sub") + " " + member("iss");
+  const std::string payload = Payload(r);
+  return StringMember(payload, "sub") + " " + StringMember(payload, "iss");
 }
 
 TEST(Syntax, TokenShowsTheValuesRead) {
@@ -110,46 +112,35 @@ TEST(Syntax, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
   // file-name part is what follows a drive such as "x:".
   RunOptions options;
   options.argv0 = "./x:y";
-  const std::string help = RunProgram({"-h"}, options).out;
-  ASSERT_NE(help.find("  x:y [options]" + kEol), std::string::npos) << help;
   const std::string key = KeyText(64);
   struct Case {
     std::vector<std::string> args;
-    std::string err;  // empty: a token for the subject "a"
+    std::vector<std::string> errors;  // none: a token for the subject "a"
   };
   const Case cases[] = {
-      {{"x:y", "-s", "a", "-k", key}, Unrecognized("x:y") + kEol},
+      {{"-h"}, {}},
+      {{"x:y", "-s", "a", "-k", key}, {Unrecognized("x:y")}},
       // Not a directive after it: an unmatched word, shown as "***" since the
       // suggestions for "x:y" name "-k".
-      {{"x:y", "[parse]", "-s", "a", "-k", key}, Unrecognized("x:y") + Unrecognized("***") + kEol},
-      {{"./x:y", "-s", "a", "-k", key}, ""},
-      {{"/opt/x:y", "-s", "a", "-k", key}, ""},
-      {{"C:x:y", "-s", "a", "-k", key}, ""},
+      {{"x:y", "[parse]", "-s", "a", "-k", key}, {Unrecognized("x:y"), Unrecognized("***")}},
+      {{"./x:y", "-s", "a", "-k", key}, {}},
+      {{"/opt/x:y", "-s", "a", "-k", key}, {}},
+      {{"C:x:y", "-s", "a", "-k", key}, {}},
   };
   for (const auto& c : cases) {
     const Result r = RunProgram(c.args, options);
-    if (c.err.empty()) {
+    if (c.args.front() == "-h") {
+      ExpectRun(r, 0, HelpText("x:y"), "");
+    } else if (c.errors.empty()) {
       EXPECT_EQ(SubjectAndIssuer(r), "a a") << Show(r);
     } else {
-      EXPECT_EQ(r.status, 1) << Show(r);
-      EXPECT_EQ(r.err, c.err) << Show(r);
       // One-letter names are close enough to be suggested.
-      EXPECT_EQ(r.out, "'x:y' was not matched. Did you mean one of the following?" + kEol + "-s" +
-                           kEol + "-k" + kEol + "-h" + kEol + help)
-          << Show(r);
+      ExpectRun(r, 1, Suggestions("x:y", kShortNames) + HelpText("x:y"), Report(c.errors));
     }
   }
 }
 
-class SyntaxFiles : public ::testing::Test {
- protected:
-  Result Run(const std::vector<std::string>& args) {
-    RunOptions options;
-    options.cwd = dir_.path();
-    return RunProgram(args, options);
-  }
-  TempDir dir_;
-};
+using SyntaxFiles = InFolder;
 
 TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
   if (TargetIsWindows())
@@ -163,18 +154,19 @@ TEST_F(SyntaxFiles, ResponseFileWordsAreRead) {
   dir_.Write("sub/inner.rsp", "-s x z");
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::vector<std::string> unmatched;  // with a suggestion, "***" for the word after it
+    std::vector<std::string> errors;
   };
   const Case cases[] = {
       // The suggestions for "y" name "-k": the word after it may be a key.
-      {{"@args.rsp"}, Unrecognized("y") + Unrecognized("***") + kEol},
-      {{"@wide.rsp", "-k", "K"}, Unrecognized("\xc3\xbc") + kEol},
-      {{"@sub/outer.rsp"}, Unrecognized("z") + kEol},
+      {{"@args.rsp"}, {"y"}, {Unrecognized("y"), Unrecognized("***")}},
+      {{"@wide.rsp", "-k", "K"}, {"\xc3\xbc"}, {Unrecognized("\xc3\xbc")}},
+      {{"@sub/outer.rsp"}, {"z"}, {Unrecognized("z")}},
   };
   for (const auto& c : cases) {
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err, c.err) << Show(r);
+    std::string suggestions;
+    for (const auto& word : c.unmatched) suggestions += Suggestions(word, kShortNames);
+    ExpectRun(Run(c.args), 1, suggestions + HelpText(), Report(c.errors));
   }
 }
 
@@ -208,9 +200,7 @@ TEST_F(SyntaxFiles, ResponseFileFailuresNameTheOuterFile) {
        "Error reading response file 'a.rsp': The response file 'a.rsp' refers to itself."},
   };
   for (const auto& c : cases) {
-    const Result r = Run({c.argument});
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err, c.error + kEol + kRequiredSub + kRequiredKey + kEol) << Show(r);
+    ExpectRun(Run({c.argument}), 1, HelpText(), Report({c.error, kSubRequired, kKeyRequired}));
   }
 }
 

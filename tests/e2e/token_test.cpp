@@ -1,6 +1,7 @@
 // The token a run prints, and every failure of the token handler.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -37,6 +38,26 @@ long long NumberAfter(const std::string& payload, const std::string& name) {
   return std::strtoll(payload.c_str() + at + name.size() + 3, nullptr, 10);
 }
 
+// A run and the whole seconds of the clock just before and just after it:
+// the instant the program read lies between them.
+struct TimedRun {
+  Result r;
+  long long before;
+  long long after;
+};
+
+long long Seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+TimedRun RunTimed(const std::vector<std::string>& args) {
+  const long long before = Seconds();
+  Result r = RunProgram(args);
+  return {std::move(r), before, Seconds()};
+}
+
 struct Expected {
   std::string alg;                 // the header's "alg"
   std::size_t key_bytes = 64;      // the pattern key the run was given
@@ -49,7 +70,8 @@ struct Expected {
 // A successful run: one line on standard output, nothing else; header and
 // payload exactly the fixed layout around the instant the run read; the
 // token verifies with python3-jwt. Returns the token.
-std::string ExpectToken(const Result& r, const Expected& e) {
+std::string ExpectToken(const TimedRun& run, const Expected& e) {
+  const Result& r = run.r;
   EXPECT_EQ(r.status, 0) << Show(r);
   EXPECT_EQ(r.err, "") << Show(r);
   EXPECT_GE(r.out.size(), 2u) << Show(r);
@@ -66,7 +88,8 @@ std::string ExpectToken(const Result& r, const Expected& e) {
   EXPECT_EQ(Base64UrlDecode(parts[0]), "{\"alg\":\"" + e.alg + "\",\"typ\":\"JWT\"}") << Show(r);
   const std::string payload = Base64UrlDecode(parts[1]);
   const long long nbf = NumberAfter(payload, "nbf");
-  EXPECT_LE(std::llabs(nbf - static_cast<long long>(std::time(nullptr))), 600) << payload;
+  EXPECT_GE(nbf, run.before) << payload;
+  EXPECT_LE(nbf, run.after) << payload;
   std::string expected = "{\"sub\":\"" + e.sub + "\",\"nbf\":" + std::to_string(nbf) +
                          ",\"exp\":" + std::to_string(nbf + 60 * e.minutes) +
                          ",\"iat\":" + std::to_string(nbf);
@@ -90,8 +113,8 @@ void ExpectFailure(const Result& r, const std::string& message) {
 }
 
 TEST(Token, DefaultRunPrintsOneHs512Line) {
-  const Result r = RunProgram({"--sub", "alice", "--key", KeyText(64)});
-  const std::string token = ExpectToken(r, {.alg = "HS512", .sub = "alice", .iss = "alice"});
+  const std::string token = ExpectToken(RunTimed({"--sub", "alice", "--key", KeyText(64)}),
+                                        {.alg = "HS512", .sub = "alice", .iss = "alice"});
   const std::vector<std::string> parts = TokenParts(token);
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_EQ(parts[0], "eyJhbGciOiJIUzUxMiIsInR5cCI6IkpXVCJ9");
@@ -125,7 +148,7 @@ TEST(Token, EveryHmacNameVerifiesIndependently) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + std::to_string(c.key_bytes));
-    const Result r = RunProgram({"--sub", "alice", "--key", KeyText(c.key_bytes), "--alg", c.name,
+    const TimedRun r = RunTimed({"--sub", "alice", "--key", KeyText(c.key_bytes), "--alg", c.name,
                                  "--expiry", std::to_string(c.minutes), "--iss", "issuer.example"});
     ExpectToken(r, {.alg = c.header,
                     .key_bytes = c.key_bytes,
@@ -157,7 +180,7 @@ TEST(Token, IssuerFallsBackToTheSubjectOnlyWhenBlank) {
     SCOPED_TRACE("iss=" + c.iss.value_or("<absent>") + " sub=" + c.sub);
     std::vector<std::string> args = {"--sub", c.sub, "--key", KeyText(64)};
     if (c.iss) args.insert(args.end(), {"--iss", *c.iss});
-    ExpectToken(RunProgram(args), {.alg = "HS512", .sub = c.sub, .iss = c.written});
+    ExpectToken(RunTimed(args), {.alg = "HS512", .sub = c.sub, .iss = c.written});
   }
 }
 
@@ -180,8 +203,8 @@ TEST(Token, SubjectAndAudienceAreWrittenUnchanged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sub_json);
-    const Result r =
-        RunProgram({"--sub", c.sub, "--key", KeyText(64), "--aud", c.aud, "--iss", "i"});
+    const TimedRun r =
+        RunTimed({"--sub", c.sub, "--key", KeyText(64), "--aud", c.aud, "--iss", "i"});
     ExpectToken(r, {.alg = "HS512", .sub = c.sub_json, .iss = "i", .aud = c.aud_json});
   }
 }
@@ -198,7 +221,7 @@ TEST(Token, KeyTextsWithIgnoredCharactersDecodeToTheSameKey) {
   spread.insert(spread.rfind('='), " ");
   for (const std::string& key : {" " + text + "\n", spread}) {
     SCOPED_TRACE(key);
-    ExpectToken(RunProgram({"--sub", "alice", "--key", key}),
+    ExpectToken(RunTimed({"--sub", "alice", "--key", key}),
                 {.alg = "HS512", .sub = "alice", .iss = "alice"});
   }
 }
@@ -300,7 +323,7 @@ TEST(Token, LifetimeOfZeroOrLessFailsTheExpiryCheck) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--sub", "alice"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Result r = RunProgram(args);
+    const auto [r, before, after] = RunTimed(args);
     EXPECT_EQ(r.status, 1) << Show(r);
     EXPECT_EQ(r.out, "") << Show(r);
     const std::size_t size = prefix.size() + 19 + middle.size() + 19 + 2 + kEol.size();
@@ -310,7 +333,8 @@ TEST(Token, LifetimeOfZeroOrLessFailsTheExpiryCheck) {
     EXPECT_EQ(r.err.substr(size - 2 - kEol.size()), "'." + kEol) << Show(r);
     const long long expires = ParseShown(r.err.substr(prefix.size(), 19));
     const long long not_before = ParseShown(r.err.substr(prefix.size() + 19 + middle.size(), 19));
-    EXPECT_LE(std::llabs(not_before - static_cast<long long>(std::time(nullptr))), 600);
+    EXPECT_GE(not_before, before) << Show(r);
+    EXPECT_LE(not_before, after) << Show(r);
     EXPECT_EQ(expires, not_before + 60 * c.minutes) << Show(r);
   }
 }

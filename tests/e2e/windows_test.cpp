@@ -40,9 +40,8 @@ Result RunWithCommandLine(const std::string& command_line, RunOptions options = 
   return RunProgram({}, options);
 }
 
-std::string UsageLine(const std::string& name) {
-  return kEol + "Usage:" + kEol + "  " + name + " [options]" + kEol;
-}
+// Any letter or a one-letter word is close enough to the one-letter names.
+const std::vector<std::string> kShortNames = {"-s", "-k", "-h"};
 
 // The claims of the token printed, as python3-jwt verifies and decodes them.
 std::string VerifiedClaims(const Result& r, std::size_t key_size, const std::string& alg) {
@@ -68,10 +67,7 @@ TEST_F(WindowsProgram, ACopyUnderAnotherNameIsNamedAfterItsFile) {
   RunOptions by_drive_path;
   by_drive_path.program = WindowsPath(copy);
   for (const RunOptions& options : {by_unix_path, by_drive_path}) {
-    const Result r = RunProgram({"-h"}, options);
-    EXPECT_EQ(r.status, 0) << Show(r);
-    EXPECT_NE(r.out.find(UsageLine("jwtmint.v1")), std::string::npos) << Show(r);
-    EXPECT_EQ(r.err, "") << Show(r);
+    ExpectRun(RunProgram({"-h"}, options), 0, HelpText("jwtmint.v1"), "");
   }
 }
 
@@ -94,9 +90,7 @@ TEST_F(WindowsProgram, CommandNameComesFromElement0ByWindowsPathRules) {
       {"./x:y", "x:y"},
   };
   for (const auto& c : cases) {
-    const Result r = RunWithCommandLine(c.element0 + " -h");
-    EXPECT_EQ(r.status, 0) << c.element0 << "\n" << Show(r);
-    EXPECT_NE(r.out.find(UsageLine(c.name)), std::string::npos) << c.element0 << "\n" << Show(r);
+    ExpectRun(RunWithCommandLine(c.element0 + " -h"), 0, HelpText(c.name), "", c.element0);
   }
 }
 
@@ -105,28 +99,26 @@ TEST_F(WindowsProgram, RefusedCommandNamesEndWithTheFatalReport) {
     std::string element0;
     std::string message;
   };
+  const std::string empty =
+      "jwtmint::Failure: An alias cannot be null, empty, or consist entirely of whitespace.";
   const Case cases[] = {
-      {"C:", "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {"C:", empty},
       // A share or a device alone: no part of a root is a name.
-      {R"(\\server\share)", "An alias cannot be null, empty, or consist entirely of whitespace."},
-      {R"(\\server)", "An alias cannot be null, empty, or consist entirely of whitespace."},
-      {"//server/share", "An alias cannot be null, empty, or consist entirely of whitespace."},
-      {R"(\\?\C:)", "An alias cannot be null, empty, or consist entirely of whitespace."},
-      {R"(\\.\pipe)", "An alias cannot be null, empty, or consist entirely of whitespace."},
-      {R"(\\?\UNC\server\share)",
-       "An alias cannot be null, empty, or consist entirely of whitespace."},
-      {R"("C:\tools\  .exe")",
-       "An alias cannot be null, empty, or consist entirely of whitespace."},
+      {R"(\\server\share)", empty},
+      {R"(\\server)", empty},
+      {"//server/share", empty},
+      {R"(\\?\C:)", empty},
+      {R"(\\.\pipe)", empty},
+      {R"(\\?\UNC\server\share)", empty},
+      {R"("C:\tools\  .exe")", empty},
       // A no-break space, written in the ANSI code page of a process without a console.
       {"C:\\tools\\jwt\xc2\xa0mint.exe",
-       "Alias cannot contain whitespace: \"jwt\xa0mint\" (Parameter 'alias')"},
+       "jwtmint::ArgumentFailure: Alias cannot contain whitespace: \"jwt\xa0mint\" (Parameter "
+       "'alias')"},
   };
   for (const auto& c : cases) {
-    const Result r = RunWithCommandLine(c.element0 + " --sub a --key " + KeyText(64));
-    EXPECT_EQ(r.status, 70) << Show(r);
-    EXPECT_EQ(r.out, "") << Show(r);
-    EXPECT_EQ(r.err.rfind("Unhandled Exception: ", 0), 0u) << Show(r);
-    EXPECT_NE(r.err.find(c.message + kEol), std::string::npos) << Show(r);
+    ExpectRun(RunWithCommandLine(c.element0 + " --sub a --key " + KeyText(64)), 70, "",
+              "Unhandled Exception: " + c.message + kEol, c.element0);
   }
 }
 
@@ -134,12 +126,12 @@ TEST_F(WindowsProgram, TheHeadIsDroppedWhenItsFileNamePartIsTheCommandName) {
   // Started as "./x:y", the command is "x:y"; the head "x:y" is taken as the
   // drive "x:" and the name "y".
   const std::string key = KeyText(64);
-  const Result kept = RunWithCommandLine("./x:y x:y -s a -k " + key);
-  EXPECT_EQ(kept.status, 1) << Show(kept);
-  EXPECT_EQ(kept.err, "Unrecognized command or argument 'x:y'." + kEol + kEol) << Show(kept);
+  ExpectRun(RunWithCommandLine("./x:y x:y -s a -k " + key), 1,
+            Suggestions("x:y", kShortNames) + HelpText("x:y"), Report({Unrecognized("x:y")}));
   const Result dropped = RunWithCommandLine("./x:y C:x:y -s a -k " + key);
   EXPECT_EQ(dropped.status, 0) << Show(dropped);
   EXPECT_EQ(dropped.err, "") << Show(dropped);
+  EXPECT_EQ(StringMember(Payload(dropped), "sub"), "a") << Show(dropped);
 }
 
 TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
@@ -154,22 +146,18 @@ TEST_F(WindowsProgram, ArgumentsAreSplitByTheStandardRules) {
   const std::string expected[] = {
       z + R"(a"b)", z + R"(c d\)", z + R"(e\\f)", z + R"(gh i)", z + R"(\"j)",
       z + "k*?",    "%PATH%",      z + "l",       z + "m",       ""};
-  const Result r = RunWithCommandLine("jwtmint.exe --sub s --key " + KeyText(64) + " " + tail);
-  std::string err;
-  for (const auto& argument : expected) {
-    err += "Unrecognized command or argument '" + argument + "'." + kEol;
-  }
-  EXPECT_EQ(r.status, 1) << Show(r);
-  EXPECT_EQ(r.err, err + kEol) << Show(r);
+  std::vector<std::string> errors;
+  for (const auto& argument : expected) errors.push_back(Unrecognized(argument));
+  ExpectRun(RunWithCommandLine("jwtmint.exe --sub s --key " + KeyText(64) + " " + tail), 1,
+            Suggestions("", kShortNames) + HelpText(), Report(errors));
 }
 
 TEST_F(WindowsProgram, TextIsWrittenInTheAnsiCodePageWithoutAConsole) {
   // Through the emulator's launcher, in UTF-8 on the way in.
-  const Result r =
-      RunProgram({"--sub", "s", "--key", KeyText(64), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"});
-  EXPECT_EQ(r.status, 1) << Show(r);
   // Windows-1252: e-acute and the euro sign; the emoji has no place in it.
-  EXPECT_EQ(r.err, "Unrecognized command or argument '\xe9\x80?\?'." + kEol + kEol) << Show(r);
+  ExpectRun(
+      RunProgram({"--sub", "s", "--key", KeyText(64), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"}), 1,
+      HelpText(), Report({Unrecognized("\xe9\x80?\?")}));
 }
 
 TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
@@ -180,40 +168,40 @@ TEST_F(WindowsProgram, ResponseFilesAreOpenedByWidePathsAndKnownByTheirFile) {
       dir.Write("wide.rsp", std::string("\xff\xfe-\0s\0 \0x\0\n\0\xfc\0", 14));
   dir.Write("self.rsp", "-s x -k K @.\\SELF.RSP");
   fs::create_directory(dir.path() + "/folder");
-  const std::string required =
-      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol;
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::vector<std::string> errors;
+    std::string suggestions = {};
   };
   const Case cases[] = {
-      {{"@" + WindowsPath(utf8)}, "Unrecognized command or argument '\xfc'." + kEol + kEol},
+      {{"@" + WindowsPath(utf8)}, {Unrecognized("\xfc")}, Suggestions("\xfc", kShortNames)},
       {{"@" + WindowsPath(utf16), "-k", "K"},
-       "Unrecognized command or argument '\xfc'." + kEol + kEol},
+       {Unrecognized("\xfc")},
+       Suggestions("\xfc", kShortNames)},
       {{"@" + WindowsPath(dir.path() + "/no/such.rsp")},
-       "Response file not found '" + WindowsPath(dir.path() + "/no/such.rsp") + "'." + kEol +
-           required + kEol},
+       {"Response file not found '" + WindowsPath(dir.path() + "/no/such.rsp") + "'.", kSubRequired,
+        kKeyRequired}},
       // Another spelling of the same file.
       {{"@self.rsp"},
-       "Error reading response file 'self.rsp': The response file '.\\SELF.RSP' refers to "
-       "itself." +
-           kEol + required + kEol},
+       {"Error reading response file 'self.rsp': The response file '.\\SELF.RSP' refers to "
+        "itself.",
+        kSubRequired, kKeyRequired}},
   };
   RunOptions options;
   options.cwd = dir.path();
   for (const auto& c : cases) {
-    const Result r = RunProgram(c.args, options);
-    EXPECT_EQ(r.status, 1) << Show(r);
-    EXPECT_EQ(r.err, c.err) << Show(r);
+    ExpectRun(RunProgram(c.args, options), 1, c.suggestions + HelpText(), Report(c.errors));
   }
 
   // A folder: the system's own message, on one line.
   const Result r = RunProgram({"@folder"}, options);
+  EXPECT_EQ(r.status, 1) << Show(r);
+  EXPECT_EQ(r.out, HelpText()) << Show(r);
   const std::string head = "Error reading response file 'folder': ";
   EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
   const std::size_t end = r.err.find(kEol);
   EXPECT_GT(end, head.size()) << Show(r);
-  EXPECT_EQ(r.err.substr(end + kEol.size()), required + kEol) << Show(r);
+  EXPECT_EQ(r.err.substr(end + kEol.size()), Report({kSubRequired, kKeyRequired})) << Show(r);
 }
 
 TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
@@ -243,8 +231,7 @@ TEST_F(WindowsProgram, TokensWithQuotedSubjectsVerifyElsewhere) {
 }
 
 TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
-  const std::string report =
-      "Option '--sub' is required." + kEol + "Option '--key' is required." + kEol + kEol;
+  const std::string report = Report({kSubRequired, kKeyRequired});
   RunOptions full_out;
   full_out.stdout_path = "/dev/full";
   const Result full = RunProgram({}, full_out);
@@ -252,14 +239,13 @@ TEST_F(WindowsProgram, FailedWritesEndTheRunWithoutACrash) {
   // the system's message.
   const std::string head = report + "Unhandled exception: jwtmint::IoFailure: ";
   EXPECT_EQ(full.status, 1) << Show(full);
+  EXPECT_EQ(full.out, "") << Show(full);
   EXPECT_EQ(full.err.rfind(head, 0), 0u) << Show(full);
   EXPECT_GT(full.err.size(), head.size() + 2) << Show(full);
   EXPECT_TRUE(full.err.ends_with(kEol)) << Show(full);
 
   for (const auto& c : WriteFailures(report)) {
-    const Result r = RunProgram({}, c.options);
-    EXPECT_EQ(r.status, c.status) << c.name << "\n" << Show(r);
-    EXPECT_EQ(r.err, c.err) << c.name << "\n" << Show(r);
+    ExpectRun(RunProgram({}, c.options), c.status, c.out, c.err, c.name);
   }
 }
 
@@ -320,10 +306,7 @@ TEST_F(WindowsRegistration, StartsTheToolFromPathAndRecordsItsOutput) {
   // error once its standard input has ended; its exit code is their number.
   fs::copy_file(fs::path(SpawnPath()).parent_path() / "echo_args.exe",
                 tools_.path() + "/completion-register.exe");
-  const Result r = Run(tmp_.path(), tools_.path(), "--version");
-  EXPECT_EQ(r.status, 0) << Show(r);
-  EXPECT_EQ(r.out.rfind("1.0.0-beta+", 0), 0u) << Show(r);
-  EXPECT_EQ(r.err, "") << Show(r);
+  ExpectVersionRun(Run(tmp_.path(), tools_.path(), "--version"));
   EXPECT_EQ(OnlyMarker(tmp_.path()),
             "exit code: 2" + kEol + WindowsPath(ProgramPath()) + "|\njwtmint|\ndone\n");
 }
@@ -343,10 +326,9 @@ TEST_F(WindowsRegistration, TheToolIsGivenTheProgramFilesOwnName) {
   };
   for (const auto& c : cases) {
     TempDir tmp;
-    const Result r =
-        RunFile(program, tmp.path(), WindowsPath(tools_.path()), c.element0 + " --version");
-    EXPECT_EQ(r.status, 0) << Show(r);
-    EXPECT_EQ(r.err, "") << Show(r);
+    ExpectVersionRun(
+        RunFile(program, tmp.path(), WindowsPath(tools_.path()), c.element0 + " --version"), "",
+        c.element0);
     EXPECT_EQ(OnlyMarker(tmp.path(), c.command),
               "exit code: 2" + kEol + WindowsPath(program) + "|\nmy tool.v2|\ndone\n")
         << c.element0;
@@ -384,9 +366,8 @@ TEST_F(WindowsRegistration, TheToolIsNeverTakenFromTheWorkingOrTheProgramsFolder
   options.cwd = dir;
   for (const auto& c : cases) {
     TempDir tmp;
-    const Result r = RunFile(program, tmp.path(), c.path, "jwtmint.exe --version", options);
-    EXPECT_EQ(r.status, 0) << c.path << "\n" << Show(r);
-    EXPECT_EQ(r.err, "") << c.path << "\n" << Show(r);
+    ExpectVersionRun(RunFile(program, tmp.path(), c.path, "jwtmint.exe --version", options), "",
+                     c.path);
     const std::string marker = OnlyMarker(tmp.path());
     if (c.runs) {
       EXPECT_EQ(marker, ran) << c.path;
@@ -399,8 +380,7 @@ TEST_F(WindowsRegistration, TheToolIsNeverTakenFromTheWorkingOrTheProgramsFolder
 TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {
   // No program file of that name: a script is never run through a shell.
   tools_.Write("completion-register.cmd", "echo ran > ran.txt\r\n");
-  Result r = Run(tmp_.path(), tools_.path(), "--version");
-  EXPECT_EQ(r.status, 0) << Show(r);
+  ExpectVersionRun(Run(tmp_.path(), tools_.path(), "--version"));
   const std::string head = "not started: Cannot start 'completion-register': ";
   std::string marker = OnlyMarker(tmp_.path());
   EXPECT_EQ(marker.rfind(head, 0), 0u) << marker;
@@ -410,8 +390,7 @@ TEST_F(WindowsRegistration, RecordsWhyTheToolCouldNotStart) {
   // A file of that name that is no program.
   TempDir tmp;
   tools_.Write("completion-register.exe", "echo ran > ran.txt\r\n");
-  r = Run(tmp.path(), tools_.path(), "--version");
-  EXPECT_EQ(r.status, 0) << Show(r);
+  ExpectVersionRun(Run(tmp.path(), tools_.path(), "--version"));
   const std::string other = OnlyMarker(tmp.path());
   EXPECT_EQ(other.rfind(head, 0), 0u) << other;
   EXPECT_NE(other, marker) << "the same reason for both";
@@ -422,10 +401,13 @@ TEST_F(WindowsRegistration, AFolderThatCannotBeMadeEndsTheRunFirst) {
   const Result r = Run(tmp_.path() + "/missing", tools_.path(), "-s a -k " + KeyText(64));
   EXPECT_EQ(r.status, 1) << Show(r);
   EXPECT_EQ(r.out, "") << Show(r);
+  // The folder is named after the user's identity; the reason is the system's.
   const std::string head = "Unhandled exception: jwtmint::IoFailure: Cannot create the folder '" +
                            WindowsPath(tmp_.path() + "/missing") + "\\completion-registration-S-1-";
   EXPECT_EQ(r.err.rfind(head, 0), 0u) << Show(r);
-  EXPECT_TRUE(r.err.ends_with(kEol)) << Show(r);
+  EXPECT_TRUE(std::regex_search(r.err.substr(std::min(head.size(), r.err.size())),
+                                std::regex("^[0-9-]+': [^\r\n]+\r\n$")))
+      << Show(r);
   EXPECT_FALSE(fs::exists(tmp_.path() + "/missing"));
 }
 
