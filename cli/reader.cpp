@@ -60,12 +60,9 @@ class Reader {
     if (const auto option = command_.FindAlias(text)) {
       return IsSecretOption(*option) ? Spelling::Ends : Spelling::None;
     }
-    const auto at = text.substr(0, longest_alias_ + 1).find_first_of(u":=");
-    if (at != TextView::npos) {
-      if (const auto option = command_.FindAlias(text.substr(0, at))) {
-        if (!IsSecretOption(*option)) return Spelling::None;
-        return at + 1 == text.size() ? Spelling::Ends : Spelling::Joined;
-      }
+    if (const auto joined = JoinedName(text)) {
+      if (!IsSecretOption(joined->option)) return Spelling::None;
+      return joined->at + 1 == text.size() ? Spelling::Ends : Spelling::Joined;
     }
     if (text.size() < 2 || text[0] != u'-' || text[1] == u'-') return Spelling::None;
     for (std::size_t i = 1; i < text.size(); ++i) {
@@ -74,9 +71,7 @@ class Reader {
       const auto option = command_.FindAlias(Text{u'-', c});
       if (!option) return Spelling::None;
       if (!IsSecretOption(*option)) continue;
-      std::size_t rest = i + 1;
-      if (rest < text.size() && (text[rest] == u':' || text[rest] == u'=')) ++rest;
-      return rest == text.size() ? Spelling::Ends : Spelling::Joined;
+      return ValueStart(text, i) == text.size() ? Spelling::Ends : Spelling::Joined;
     }
     return Spelling::None;
   }
@@ -111,16 +106,32 @@ class Reader {
   // "--sub=x", "-s:x": the part before the first ":" or "=" names an option.
   // Only the first separator counts, and it can follow no more characters
   // than the longest alias has.
+  struct Joined {
+    std::size_t option;
+    std::size_t at;  // of the separator
+  };
+  std::optional<Joined> JoinedName(TextView word) const {
+    const auto at = word.substr(0, longest_alias_ + 1).find_first_of(u":=");
+    if (at == TextView::npos) return std::nullopt;
+    const auto option = command_.FindAlias(word.substr(0, at));
+    if (!option) return std::nullopt;
+    return Joined{*option, at};
+  }
+
   bool ReadJoined(const Text& word) {
-    const TextView head = TextView(word).substr(0, longest_alias_ + 1);
-    const auto at = head.find_first_of(u":=");
-    if (at == TextView::npos) return false;
-    const auto option = command_.FindAlias(TextView(word).substr(0, at));
-    if (!option) return false;
-    TakeOption(*option, word.substr(0, at));
+    const auto joined = JoinedName(word);
+    if (!joined) return false;
+    TakeOption(joined->option, word.substr(0, joined->at));
     // An empty rest leaves the option waiting for a value.
-    if (at + 1 < word.size()) Plain(word.substr(at + 1), false);
+    if (joined->at + 1 < word.size()) Plain(word.substr(joined->at + 1), false);
     return true;
+  }
+
+  // Where the value of the value-taking letter at i of a bundle begins: after
+  // one ":" or "=" that directly follows the letter.
+  static std::size_t ValueStart(TextView word, std::size_t i) {
+    const std::size_t rest = i + 1;
+    return rest < word.size() && (word[rest] == u':' || word[rest] == u'=') ? rest + 1 : rest;
   }
 
   static bool IsBundle(TextView word) {
@@ -141,9 +152,7 @@ class Reader {
       TakeOption(*option, name);
       taken = true;
       if (command_.Options()[*option].TakesValue() && i + 1 < word.size()) {
-        std::size_t rest = i + 1;
-        if (word[rest] == u':' || word[rest] == u'=') ++rest;
-        return Plain(word.substr(rest), false);
+        return Plain(word.substr(ValueStart(word, i)), false);
       }
     }
   }

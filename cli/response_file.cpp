@@ -32,7 +32,7 @@ Text DecodeUtf16(std::string_view bytes, bool big_endian, bool& replaced) {
     if (IsHighSurrogate(u) && k + 1 < units && IsLowSurrogate(unit(k + 1))) {
       *o++ = static_cast<char16_t>(u);
       *o++ = static_cast<char16_t>(unit(++k));
-    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+    } else if (IsSurrogate(u)) {
       *o++ = kReplacementCharacter;
       replaced = true;
     } else {
@@ -59,7 +59,7 @@ Text DecodeUtf32(std::string_view bytes, bool big_endian, bool& replaced) {
       const std::size_t at = big_endian ? i + k : i + 3 - k;
       cp = (cp << 8) | Byte(bytes, at);
     }
-    if (cp > 0x10FFFF || IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
+    if (cp > 0x10FFFF || IsSurrogate(cp)) {
       out.push_back(kReplacementCharacter);
       replaced = true;
     } else {

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kRed = "\x1b[91m";
 constexpr std::string_view kReset = "\x1b[39m";
 
-int Descriptor(Stream stream) { return stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO; }
+int FileNumber(Stream stream) { return stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO; }
 
 class RealConsoleApi final : public ConsoleApi {
  public:
@@ -51,11 +51,11 @@ void PosixConsole::WriteBytes(int fd, std::string_view first, std::string_view s
 }
 
 void PosixConsole::Write(Stream stream, TextView text) {
-  WriteBytes(Descriptor(stream), ToUtf8(text));
+  WriteBytes(FileNumber(stream), ToUtf8(text));
 }
 
 void PosixConsole::WriteUtf8Line(Stream stream, std::string_view utf8) {
-  WriteBytes(Descriptor(stream), utf8, "\n");
+  WriteBytes(FileNumber(stream), utf8, "\n");
 }
 
 void PosixConsole::SetRed() {

@@ -17,20 +17,6 @@ FileContents FailedWith(int error) {
   return result;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 FileContents ReadWholeFile(const Text& path) {
@@ -41,7 +27,7 @@ FileContents ReadWholeFile(const Text& path) {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return FailedWith(errno);
-  Descriptor file(fd);
+  const posix::Descriptor file(fd);
 
   struct stat info {};
   if (::fstat(fd, &info) != 0) return FailedWith(errno);

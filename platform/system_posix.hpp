@@ -1,6 +1,8 @@
 // Helpers shared by the POSIX side of the platform layer.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -20,6 +22,21 @@ inline bool ToNative(TextView path, std::string& native) {
   native = PathBytes(path);
   return !native.empty() && native.find('\0') == std::string::npos;
 }
+
+// Closes the descriptor it holds, if any, when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // Appends what the descriptor gives until its end, trying an interrupted
 // read again. Returns 0 at the end, or the errno of the read that failed.

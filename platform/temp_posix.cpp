@@ -24,13 +24,20 @@ using posix::ToNative;
   throw messages::CannotUseFolder(path, reason);
 }
 
+// The folder that the variable names, as a path text without trailing
+// separators; empty when it is unset or empty.
+Text FolderVariable(const Text& name) {
+  Text folder = GetPathVariable(name).value_or(Text());
+  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  return folder;
+}
+
 // $XDG_RUNTIME_DIR when it may stand in for an unset TMPDIR: an absolute
 // path to a real folder (not a link) of the user's own that no one else may
 // use (no group or other permission bits). In "/tmp", the fallback, any
 // other user can take the marker folder's name first.
 std::optional<Text> PrivateRuntimeFolder() {
-  Text folder = GetPathVariable(u"XDG_RUNTIME_DIR").value_or(Text());
-  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  const Text folder = FolderVariable(u"XDG_RUNTIME_DIR");
   std::string native;
   struct stat info {};
   if (!folder.starts_with(u'/') || !ToNative(folder, native) ||
@@ -44,27 +51,21 @@ std::optional<Text> PrivateRuntimeFolder() {
 // Takes the permissions of group and others away from the user's own
 // folder, through a descriptor opened without following a link.
 void KeepToUser(const Text& path, const std::string& native) {
-  const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) Refuse(path, SystemMessage(errno));
+  const posix::Descriptor folder(
+      ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.get() < 0) Refuse(path, SystemMessage(errno));
   struct stat info {};
-  int error = 0;
-  if (::fstat(fd, &info) != 0) {
-    error = errno;
-  } else if (info.st_uid != ::geteuid()) {
-    ::close(fd);
-    Refuse(path, messages::kOtherUsersFolder);
-  } else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
-    error = errno;
+  if (::fstat(folder.get(), &info) != 0) Refuse(path, SystemMessage(errno));
+  if (info.st_uid != ::geteuid()) Refuse(path, messages::kOtherUsersFolder);
+  if ((info.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0) {
+    Refuse(path, SystemMessage(errno));
   }
-  ::close(fd);
-  if (error != 0) Refuse(path, SystemMessage(error));
 }
 
 }  // namespace
 
 Text TemporaryFolder() {
-  Text folder = GetPathVariable(u"TMPDIR").value_or(Text());
-  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  const Text folder = FolderVariable(u"TMPDIR");
   if (folder.empty()) return PrivateRuntimeFolder().value_or(u"/tmp");
   return folder;
 }

@@ -94,7 +94,7 @@ void AppendEscapedJsonString(std::string& out, TextView text) {
     } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       AppendEscape(out, c);
       AppendEscape(out, text[++i]);
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+    } else if (IsSurrogate(c)) {
       AppendEscape(out, kReplacementCharacter);
     } else if (c == 0xFEFF || InEscapedRange(c)) {
       AppendEscape(out, c);
